@@ -1,0 +1,6 @@
+#!/bin/sh
+# Configures and builds one build folder: scripts/build.sh DIR [cmake options...]
+set -eu
+dir=$1; shift
+cmake -S "$(dirname "$0")/.." -B "$dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} "$@" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)"

@@ -1,0 +1,37 @@
+#include "platform/Console.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <initializer_list>
+
+namespace quorvel {
+
+int ConsoleColumns() {
+  struct winsize ws {};
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+  }
+  return 0;
+}
+
+bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+EchoOff::EchoOff() {
+  struct termios t {};
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &t) != 0) return;
+  saved_lflag_ = t.c_lflag;
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &t) == 0;
+}
+
+EchoOff::~EchoOff() {
+  if (!active_) return;
+  struct termios t {};
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+  t.c_lflag = saved_lflag_;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &t);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,42 @@
+#pragma once
+// Captures every message and progress line while it lives, and answers questions from a list
+// (Yes or No in order; No once the list runs out).
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/MessageSink.h"
+#include "app/Messages.h"
+
+namespace quorvel::test {
+
+struct RecordedMessage {
+  std::string text;
+  std::uint32_t style;
+  std::string caption;  // empty when the default caption was used
+};
+
+class MessageRecorder final : public MessageSink {
+ public:
+  explicit MessageRecorder(std::deque<bool> answers = {});
+  ~MessageRecorder() override;
+  MessageRecorder(const MessageRecorder&) = delete;
+  MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+  int Show(const std::string& text, std::uint32_t style, const char* caption) override;
+  int Progress(const std::string& text, int layoutFlag) override;
+
+  void Answer(bool yes) { answers_.push_back(yes); }
+  const std::vector<RecordedMessage>& messages() const { return messages_; }
+  const std::vector<std::string>& progress() const { return progress_; }
+  // All message texts joined with "\n---\n", for readable assertion failures.
+  std::string Transcript() const;
+  bool Saw(const std::string& fragment) const;
+
+ private:
+  std::deque<bool> answers_;
+  std::vector<RecordedMessage> messages_;
+  std::vector<std::string> progress_;
+};
+
+}  // namespace quorvel::test
