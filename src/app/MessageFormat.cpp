@@ -1,3 +1,4 @@
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -31,7 +32,9 @@ void PutFormatted(Output& out, const char* conv, ...) {
   va_start(ap, conv);
   int n = std::vsnprintf(tmp, sizeof tmp, conv, ap);
   va_end(ap);
-  if (n > 0) out.put(tmp, static_cast<std::size_t>(n) < sizeof tmp ? static_cast<std::size_t>(n) : sizeof tmp - 1);
+  if (n <= 0) return;
+  std::size_t len = static_cast<std::size_t>(n);
+  out.put(tmp, len < sizeof tmp ? len : sizeof tmp - 1);
 }
 
 }  // namespace
@@ -54,9 +57,12 @@ FormattedMessage FormatMessageText(const char* format, va_list args, bool progre
         PutFormatted(out, conv, va_arg(ap, int));
         break;
       }
-      case 'c':
-        out.put(static_cast<char>(va_arg(ap, int)));
+      case 'c': {
+        // A zero character would end the text early for every reader of it; it writes nothing.
+        char ch = static_cast<char>(va_arg(ap, int));
+        if (ch != '\0') out.put(ch);
         break;
+      }
       case 'e': case 'E': case 'f': case 'g': case 'G': {
         char conv[3] = {'%', c, '\0'};
         PutFormatted(out, conv, va_arg(ap, double));
@@ -68,8 +74,7 @@ FormattedMessage FormatMessageText(const char* format, va_list args, bool progre
         out.put(s, strnlen(s, kMessageStringCap));
         break;
       }
-      case 'b':
-      {
+      case 'b': {
         const char* word = va_arg(ap, int) != 0 ? "true" : "false";
         out.put(word, std::strlen(word));
         break;

@@ -11,26 +11,33 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::uint32_t kStyleYesNoBit = 4;
-constexpr std::uint32_t kStyleQuestionIconBit = 32;
+constexpr std::uint32_t kButtonsMask = 0xF;
+constexpr std::uint32_t kIconMask = 0xF0;
+constexpr const char* kDefaultCaption = " ";
+constexpr std::size_t kNarrowestConsole = 79;
+constexpr std::size_t kWidestConsole = 149;
 
-bool IsQuestion(std::uint32_t style) { return (style & (kStyleYesNoBit | kStyleQuestionIconBit)) != 0; }
+bool HasOwnCaption(const char* caption) {
+  return caption != nullptr && caption[0] != '\0' && std::strcmp(caption, kDefaultCaption) != 0;
+}
 
 // Brief mode, and GUI mode while no window can be shown: standard error, questions answered No.
 class StderrSink final : public MessageSink {
  public:
   int Show(const std::string& text, std::uint32_t style, const char* caption) override {
-    if (caption != nullptr && caption[0] != ' ' && caption[0] != '\0') std::fprintf(stderr, "%s\n", caption);
+    if (style != 0 && HasOwnCaption(caption)) std::fprintf(stderr, "%s\n", caption);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
-    return IsQuestion(style) ? kIdNo : kIdOk;
+    return IsQuestionStyle(style) ? kIdNo : kIdOk;
   }
   int Progress(const std::string& text, int) override {
     std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
     return 0;
   }
 };
 
+// Text mode before the script engine takes over its output: plain standard output.
 class StdoutLineOutput final : public TextLineOutput {
  public:
   void PrintLine(std::string_view line) override {
@@ -44,23 +51,33 @@ class StdoutLineOutput final : public TextLineOutput {
 StdoutLineOutput gStdoutLines;
 TextLineOutput* gLineOutput = &gStdoutLines;
 
+void PrintText(std::string_view text) {
+  BreakMessageLines(text, MessageLineWidth(), [](std::string_view piece) { gLineOutput->PrintLine(piece); });
+}
+
 class TextSink final : public MessageSink {
  public:
   int Show(const std::string& text, std::uint32_t style, const char* caption) override {
-    bool ownCaption = caption != nullptr && std::string_view(caption) != " ";
-    if (style != 0 && !IsQuestion(style) && ownCaption) gLineOutput->PrintLine(caption);
-    Print(text);
-    if (style != 0 && IsQuestion(style)) return gLineOutput->AskYesNo(caption ? caption : " ") ? kIdYes : kIdNo;
+    if (style == 0) {
+      PrintText(text);
+      return kIdOk;
+    }
+    if (IsQuestionStyle(style)) {
+      PrintText(text);
+      return gLineOutput->AskYesNo(caption != nullptr ? caption : kDefaultCaption) ? kIdYes : kIdNo;
+    }
+    if (HasOwnCaption(caption)) {
+      // The caption stands on its own line, indented like the message under it.
+      std::string line = " ";
+      line += caption;
+      PrintText(line);
+    }
+    PrintText(text);
     return kIdOk;
   }
   int Progress(const std::string& text, int) override {
-    Print(text);
+    PrintText(text);
     return 1;
-  }
-
- private:
-  static void Print(const std::string& text) {
-    BreakMessageLines(text, MessageLineWidth(), [](std::string_view piece) { gLineOutput->PrintLine(piece); });
   }
 };
 
@@ -70,12 +87,12 @@ ReporterMode gMode = ReporterMode::Gui;
 MessageSink* gInstalled = nullptr;
 const char* gCaption = nullptr;
 
-int Deliver(const FormattedMessage& msg, std::uint32_t style) {
-  if ((style & kMbEventLogMask) != 0) return LogEvent(msg.text.c_str(), style);
-  return CurrentMessageSink().Show(msg.text, style & ~kMbEventLogMask, gCaption);
-}
-
 }  // namespace
+
+bool IsQuestionStyle(std::uint32_t style) {
+  std::uint32_t buttons = style & kButtonsMask;
+  return buttons == kMbYesNo || buttons == kMbYesNoCancel || (style & kIconMask) == kMbIconQuestion;
+}
 
 void SetReporterMode(ReporterMode mode) { gMode = mode; }
 ReporterMode GetReporterMode() { return gMode; }
@@ -90,8 +107,8 @@ MessageSink& CurrentMessageSink() {
 
 std::size_t MessageLineWidth() {
   int cols = ConsoleColumns();
-  if (cols <= 0) return 79;
-  return cols > 149 ? 149 : static_cast<std::size_t>(cols);
+  if (cols <= 0) return kNarrowestConsole;
+  return static_cast<std::size_t>(cols) > kWidestConsole ? kWidestConsole : static_cast<std::size_t>(cols);
 }
 
 void SetMessageCaption(const char* caption) { gCaption = caption; }
@@ -114,7 +131,12 @@ int ReportMessage(const char* format, ...) {
     style = msg.style;
     gCaption = msg.caption;
   }
-  int result = Deliver(msg, style);
+  int result;
+  if ((style & kMbEventLogMask) != 0) {
+    result = LogEvent(msg.text.c_str(), style);
+  } else {
+    result = CurrentMessageSink().Show(msg.text, style, gCaption);
+  }
   gCaption = msg.captionSet ? before : nullptr;
   return result;
 }

@@ -41,8 +41,13 @@ MessageSink& CurrentMessageSink();
 // (questions then answer No).
 void InstallTextLineOutput(TextLineOutput* output);
 
+// True for a style that asks Yes or No: the Yes/No (or Yes/No/Cancel) buttons or the question
+// icon. The icon is a 4-bit field, so the exclamation icon (0x30) is not a question.
+bool IsQuestionStyle(std::uint32_t style);
+
 // Cuts a text-mode message into printed lines: at every "\n", and lines of `width` characters or
-// more at the last blank before the width (the blank is dropped) or after width - 1 characters.
+// more at the last blank before the width (the blank is dropped) or, when there is none past the
+// first character, after width - 1 characters. A final "\n" does not add an empty line.
 template <class Fn>
 void BreakMessageLines(std::string_view text, std::size_t width, Fn&& emit);
 
@@ -56,8 +61,10 @@ void BreakMessageLines(std::string_view text, std::size_t width, Fn&& emit) {
     std::size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
     while (line.size() >= width) {
+      // A blank in the first column (the text-mode indent) is no place to break: it would only
+      // print an empty line before the same long word.
       std::size_t cut = line.substr(0, width).rfind(' ');
-      if (cut == std::string_view::npos) {
+      if (cut == std::string_view::npos || cut == 0) {
         emit(line.substr(0, width - 1));
         line.remove_prefix(width - 1);
       } else {
@@ -65,9 +72,13 @@ void BreakMessageLines(std::string_view text, std::size_t width, Fn&& emit) {
         line.remove_prefix(cut + 1);
       }
     }
+    if (nl == std::string_view::npos) {
+      emit(line);
+      break;
+    }
     emit(line);
-    if (nl == std::string_view::npos) break;
     text.remove_prefix(nl + 1);
+    if (text.empty()) break;
   }
 }
 

@@ -5,7 +5,10 @@
 //   message-box style as its first argument, anything else is an error.
 // Result: the message-box result, 0 when the text went to the event log, -1 for an empty format.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace quorvel {
@@ -24,6 +27,9 @@ inline constexpr std::uint32_t kMbIconError = 0x10;
 inline constexpr std::uint32_t kMbIconQuestion = 0x20;
 inline constexpr std::uint32_t kMbIconExclamation = 0x30;
 inline constexpr std::uint32_t kMbIconInformation = 0x40;
+inline constexpr std::uint32_t kMbDefButton2 = 0x100;
+inline constexpr std::uint32_t kMbSystemModal = 0x1000;
+inline constexpr std::uint32_t kMbHelp = 0x4000;
 inline constexpr std::uint32_t kMbEventLogMask = 0xFF000000u;
 
 inline constexpr std::size_t kMessageBufferSize = 2000;
@@ -47,5 +53,43 @@ struct FormattedMessage {
   bool captionSet = false;
 };
 FormattedMessage FormatMessageText(const char* format, va_list args, bool progress);
+
+// The system's text for an error number, written as "<text> (0x<code>)" and cut to fit `size`
+// bytes. Sizes under 16 give an empty buffer (size 0 leaves it untouched). Returns buffer.
+char* GetErrorText(char* buffer, std::size_t size, int code);
+
+// Reports "<text>: <system text for errno>" as an error message. Returns ReportMessage's result.
+int ReportLastError(const char* text);
+
+// The program's string table (fixed texts addressed by number). Empty when there is no entry id.
+std::string LoadStringFromResource(int id);
+
+// Shows string-table entry id, with one integer value for its conversion, captioned
+// "quorvel Error". severity: 0 notice, 1 fatal, other plain. Returns the message result, 0 when
+// the entry does not exist (after saying so).
+int ReportResourceString(std::uint32_t style, int severity, int id, int value);
+
+// Explains a failed file dialog from its extended error code (0, the user cancelled, and codes
+// the table does not know show nothing). Returns the message result or 0.
+int ReportCommonDialogError(std::uint32_t code);
+
+// Replaces the block in `slot` (any container with a size constructor, e.g. SecureBytes, so the
+// old block is released its own way) with a fresh zero-filled one of `size` elements. On
+// failure reports "Out of memory!", leaves the slot empty and returns false.
+template <class Block>
+bool AllocOrReport(Block& slot, std::size_t size) {
+  Block().swap(slot);
+  try {
+    Block fresh(size);
+    slot.swap(fresh);
+  } catch (const std::bad_alloc&) {
+    ReportMessage("Out of memory!");
+    return false;
+  } catch (const std::length_error&) {
+    ReportMessage("Out of memory!");
+    return false;
+  }
+  return true;
+}
 
 }  // namespace quorvel

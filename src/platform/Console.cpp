@@ -1,9 +1,11 @@
 #include "platform/Console.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <initializer_list>
 
 namespace quorvel {
@@ -17,6 +19,21 @@ int ConsoleColumns() {
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+bool StandardOutputBroken() { return std::ferror(stdout) != 0 || fcntl(STDOUT_FILENO, F_GETFL) == -1; }
+
+int RedirectIOToConsole() { return 0; }
+
+void WaitForReturn() {
+  char answer[20];
+  if (std::fgets(answer, sizeof answer, stdin) == nullptr) std::clearerr(stdin);
+}
+
+void RingBell() {
+  if (!IsTerminal(STDERR_FILENO)) return;
+  std::fputc('\a', stderr);
+  std::fflush(stderr);
+}
 
 EchoOff::EchoOff() {
   struct termios t {};

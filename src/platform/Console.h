@@ -1,5 +1,5 @@
 #pragma once
-// Terminal queries and echo control for text mode.
+// Terminal and standard-stream queries for text mode and start-up.
 
 namespace quorvel {
 
@@ -8,6 +8,20 @@ int ConsoleColumns();
 
 // True when the descriptor is a terminal.
 bool IsTerminal(int fd);
+
+// True when standard output cannot be written: the stream is in error or descriptor 1 is closed.
+bool StandardOutputBroken();
+
+// Text mode uses the streams the program was started with, so there is no console to create;
+// kept as the one place that would prepare them. Returns 0 (ready).
+int RedirectIOToConsole();
+
+// Reads one answer line of up to 19 characters from standard input and discards it; end of input
+// counts as an answer.
+void WaitForReturn();
+
+// Sounds the terminal bell when standard error is a terminal.
+void RingBell();
 
 // Turns terminal echo on standard input off for its lifetime and restores it after.
 // Does nothing when standard input is not a terminal.
