@@ -1,17 +1,157 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "app/BuildInfo.h"
+#include "app/CommandLine.h"
+#include "app/EventLog.h"
+#include "app/HelpFile.h"
+#include "app/MessageSink.h"
 #include "app/Messages.h"
+#include "app/Program.h"
+#include "app/StartSequence.h"
+#include "platform/Console.h"
+#include "platform/Display.h"
 
 namespace quorvel {
 
-int RunQuorvel(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::fprintf(stderr, "%s %s\n", QUORVEL_PRODUCT_NAME, QUORVEL_VERSION);
-  return 0;
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitStdoutBroken = 2;
+
+void PrintErrors(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// The copied -w value must not stay readable in the process's command line (ps, /proc).
+void BlankPasswordArguments(char** argv, const CommandLineResult& parsed) {
+  for (const CommandLineResult::Location& at : parsed.passwordArguments) {
+    char* value = argv[at.argument] + at.offset;
+    SecureWipe(value, std::strlen(value));
+  }
+}
+
+void ShowConsoleFailure() {
+  SetMessageCaption("RedirectIOToConsole returned : fail");
+  ReportMessage("oops... bad call!&", kMbIconExclamation | kMbDefButton2);
+  SetMessageCaption(nullptr);
+}
+
+void ShowUsage(const Program& program) {
+  if (RedirectIOToConsole() != 0) ShowConsoleFailure();
+  std::string usage = UsageText(program.productName, program.productVersion, QUORVEL_BUILD_DATE, QUORVEL_BUILD_TIME);
+  std::fputs(usage.c_str(), stderr);
+  std::fflush(stderr);
+  std::fputs("\npress <return> to continue", stdout);
+  std::fflush(stdout);
+  WaitForReturn();
+}
+
+// GUI mode needs a display and a front end; without either the run goes on in text mode.
+void StartGuiOrFallBack(Program& program) {
+  const char* reason = nullptr;
+  if (!DisplayAvailable()) {
+    reason = "no display is available (DISPLAY and WAYLAND_DISPLAY are not set)";
+  } else if (!program.steps.startGui) {
+    reason = "this build has no graphical interface";
+  } else if (!program.steps.startGui(program)) {
+    reason = "the graphical interface could not start";
+  }
+  if (reason == nullptr) {
+    program.guiStarted = true;
+    return;
+  }
+  std::fprintf(stderr, "quorvel: %s; running in text mode.\n", reason);
+  std::fflush(stderr);
+  program.mode = RunMode::Text;
+}
+
+// Returns false when the script engine failed to start (the run then goes to shutdown).
+bool SettleMode(Program& program) {
+  program.mode = SettleRunMode(program.args);
+  if (program.mode == RunMode::Gui) StartGuiOrFallBack(program);
+  switch (program.mode) {
+    case RunMode::Gui: SetReporterMode(ReporterMode::Gui); break;
+    case RunMode::Brief: SetReporterMode(ReporterMode::Brief); break;
+    case RunMode::Text: SetReporterMode(ReporterMode::Text); break;
+  }
+  if (program.mode != RunMode::Text || !program.steps.startScriptEngine) return true;
+  int rc = program.steps.startScriptEngine(program);
+  if (rc != 0) {
+    std::printf("Unsuccessful tutio call, return value is %i\n", rc);
+    std::fflush(stdout);
+    return false;
+  }
+  program.scriptEngineStarted = true;
+  return true;
+}
+
+void Shutdown(Program& program) {
+  const StartSteps& steps = program.steps;
+  if (program.scriptEngineStarted && steps.stopScriptEngine) steps.stopScriptEngine(program);
+  program.scriptEngineStarted = false;
+  if (program.guiStarted && steps.stopGui) steps.stopGui(program);
+  program.guiStarted = false;
+  if (steps.releaseResources) steps.releaseResources(program);
+  program.args.masterPassword.clear();
+  program.args.systemName.clear();
+  program.helpPath.clear();
+}
+
+}  // namespace
+
+int RunQuorvel(int argc, char** argv) { return RunQuorvel(argc, argv, DefaultStartSteps()); }
+
+int RunQuorvel(int argc, char** argv, StartSteps steps) {
+  SetReporterMode(ReporterMode::Gui);
+  int rc = ReportRunEvent(kEventRunStart);
+  if (rc != kRunEventOk) return rc;
+
+  if (StandardOutputBroken()) {
+    std::fputs("error writing to stdout\n", stderr);
+    return kExitStdoutBroken;
+  }
+
+  Program program;
+  program.steps = std::move(steps);
+  GetProductAndVersion(program.productName, sizeof program.productName, program.productVersion,
+                       sizeof program.productVersion, program.copyright, sizeof program.copyright);
+  program.exeFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
+
+  CommandLineResult parsed = ParseCommandLine(argc, argv);
+  BlankPasswordArguments(argv, parsed);
+  PrintErrors(parsed.errors);
+  program.args = std::move(parsed.options);
+  if (program.args.showUsage) {
+    ShowUsage(program);
+    return kExitOk;
+  }
+  if (program.args.textMode && RedirectIOToConsole() != 0) {
+    ShowConsoleFailure();
+    program.args.textMode = false;
+  }
+
+  int exitCode = kExitOk;
+  if (SettleMode(program)) {
+    program.helpAvailable = FindHelpFile(program.exeFolder, program.helpPath);
+    exitCode = RunStartSequence(program);
+  }
+  bool textMode = program.mode == RunMode::Text;
+  Shutdown(program);
+
+  rc = ReportRunEvent(kEventRunStop);
+  if (rc != kRunEventOk) return rc;
+
+  if (textMode) {
+    std::fputs("The Vaultrix program is done...\n\npress <return> to continue", stdout);
+    std::fflush(stdout);
+    WaitForReturn();
+  }
+  return exitCode;
 }
 
 }  // namespace quorvel

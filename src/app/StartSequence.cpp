@@ -1,0 +1,146 @@
+#include "app/StartSequence.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/Messages.h"
+#include "platform/Console.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kExitStdoutBroken = 2;
+
+void NotAvailable(const Program& program, const char* what) {
+  ReportMessage("%s: %s cannot be opened by this build yet.%!", program.productName, what);
+}
+
+int RunMainLoop(Program& program) {
+  const StartSteps& steps = program.steps;
+  switch (program.mode) {
+    case RunMode::Brief:
+      return BriefLookup(program);
+    case RunMode::Text:
+      if (!steps.runTextMainMenu) {
+        NotAvailable(program, "the text-mode menus");
+        return kProgramEnd;
+      }
+      return steps.runTextMainMenu(program);
+    case RunMode::Gui:
+      if (!steps.runMainDialog) {
+        NotAvailable(program, "the main window");
+        return kProgramEnd;
+      }
+      return steps.runMainDialog(program);
+  }
+  return kProgramEnd;
+}
+
+// Steps 3 to 9: everything between emptying the tables and freeing them again.
+void FindAndOpen(Program& program) {
+  const StartSteps& steps = program.steps;
+  if (!steps.discoverDatabase) {
+    NotAvailable(program, "the secret database");
+    return;
+  }
+  int found = steps.discoverDatabase(program);
+  if (found == kDiscoverFallback) {
+    std::string path;
+    if (!FindDatabaseInCurrentFolder(program, path)) return;
+    if (!steps.useFallbackDatabase || !steps.useFallbackDatabase(program, path)) {
+      NotAvailable(program, "the secret database");
+      return;
+    }
+    found = kDiscoverFound;
+  }
+  if (found != kDiscoverFound) return;
+
+  if (steps.readDatabaseTimes && !steps.readDatabaseTimes(program)) {
+    ReportMessage("GetFileTime2 failed!\nAborting %s...", program.productName);
+    return;
+  }
+  if (steps.initBigNumbers && !steps.initBigNumbers(program)) {
+    ReportMessage("Could not initialize gmp resources.");
+    return;
+  }
+  if (steps.loadPreKeys) steps.loadPreKeys(program);
+
+  if (!steps.openDatabase) {
+    NotAvailable(program, "the secret database");
+  } else if (steps.openDatabase(program) == kStepOk) {
+    int loop = RunMainLoop(program);
+    bool saveFailed = steps.saveFailed && steps.saveFailed(program);
+    if (loop != kProgramEnd && !saveFailed && steps.rotateBackups) steps.rotateBackups(program);
+  }
+  // The -w password serves one open only; it must not outlive it whatever the outcome.
+  program.args.masterPassword.clear();
+  if (steps.releaseBigNumbers) steps.releaseBigNumbers(program);
+}
+
+}  // namespace
+
+bool FindDatabaseInCurrentFolder(const Program& program, std::string& path) {
+  path.clear();
+  ReportMessage("%s will now attempt to find the missing file in other places...%!", program.productName);
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) {
+    if (errno == ERANGE || errno == ENAMETOOLONG) {
+      ReportMessage("GetFullPathName failed!\nPath to PASSWD is too long.\nAborting program...");
+    } else {
+      ReportMessage("GetFullPathName failed!\nAborting program...");
+    }
+    return false;
+  }
+  std::string full = cwd;
+  if (full.back() != '/') full += '/';
+  full += kDatabaseFileName;
+  if (full.size() > kMaxDatabasePath) {
+    ReportMessage("GetFullPathName failed!\nPath to PASSWD is too long.\nAborting program...");
+    return false;
+  }
+  struct stat st {};
+  if (stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    ReportMessage("%s was unable to find a Secret Database File\nAborting...", program.productName);
+    return false;
+  }
+  ReportMessage("%s found the following file and will now try to read it:\n%s.%!", program.productName,
+                full.c_str());
+  path = std::move(full);
+  return true;
+}
+
+int BriefLookup(Program& program, std::FILE* out) {
+  const StartSteps& steps = program.steps;
+  if (!steps.findSecretPassword) {
+    NotAvailable(program, "the secret table");
+    return kProgramEnd;
+  }
+  SecretString password;
+  if (!steps.findSecretPassword(program, program.args.systemName, password)) return kProgramEnd;
+  std::fwrite(password.c_str(), 1, password.size(), out);
+  std::fputc('\n', out);
+  std::fflush(out);
+  return kStepOk;
+}
+
+int RunStartSequence(Program& program) {
+  const StartSteps& steps = program.steps;
+  if (steps.resetTables) steps.resetTables(program);
+  SetMessageCaption(nullptr);
+
+  int exitCode = 0;
+  if (StandardOutputBroken()) {
+    std::fputs("error writing to stdout\n", stderr);
+    exitCode = kExitStdoutBroken;
+  } else {
+    FindAndOpen(program);
+  }
+  if (steps.freeTables) steps.freeTables(program);
+  return exitCode;
+}
+
+}  // namespace quorvel
