@@ -46,6 +46,8 @@ FormattedMessage FormatMessageText(const char* format, va_list args, bool progre
   va_copy(ap, args);
   for (const char* p = format; *p != '\0'; ++p) {
     if (*p != '%') {
+      // A final "&" only marks the style argument, with or without its "%".
+      if (*p == '&' && p[1] == '\0') break;
       out.put(*p);
       continue;
     }

@@ -76,8 +76,6 @@ void FindAndOpen(Program& program) {
     bool saveFailed = steps.saveFailed && steps.saveFailed(program);
     if (loop != kProgramEnd && !saveFailed && steps.rotateBackups) steps.rotateBackups(program);
   }
-  // The -w password serves one open only; it must not outlive it whatever the outcome.
-  program.args.masterPassword.clear();
   if (steps.releaseBigNumbers) steps.releaseBigNumbers(program);
 }
 
@@ -139,6 +137,8 @@ int RunStartSequence(Program& program) {
   } else {
     FindAndOpen(program);
   }
+  // The -w password serves one open only; it must not outlive the run whatever the outcome.
+  program.args.masterPassword.clear();
   if (steps.freeTables) steps.freeTables(program);
   return exitCode;
 }

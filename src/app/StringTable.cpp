@@ -104,7 +104,7 @@ std::string FormatWithValue(std::string_view text, int value) {
 
 int ShowResourceText(const char* text, std::uint32_t style) {
   SetMessageCaption(kResourceCaption);
-  int result = ReportMessage("%s&", style, text);
+  int result = ReportMessage("%s%&", style, text);
   SetMessageCaption(nullptr);
   return result;
 }

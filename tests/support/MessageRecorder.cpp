@@ -10,7 +10,7 @@ MessageRecorder::~MessageRecorder() { InstallMessageSink(nullptr); }
 
 int MessageRecorder::Show(const std::string& text, std::uint32_t style, const char* caption) {
   messages_.push_back({text, style, caption ? caption : ""});
-  if ((style & (kMbYesNo | 0x20)) != 0 || (style & 0xF) == kMbYesNoCancel) {
+  if (IsQuestionStyle(style)) {
     bool yes = false;
     if (!answers_.empty()) {
       yes = answers_.front();
@@ -34,6 +34,10 @@ std::string MessageRecorder::Transcript() const {
   }
   return all;
 }
+
+ScopedReporterMode::ScopedReporterMode(ReporterMode mode) : saved_(GetReporterMode()) { SetReporterMode(mode); }
+
+ScopedReporterMode::~ScopedReporterMode() { SetReporterMode(saved_); }
 
 bool MessageRecorder::Saw(const std::string& fragment) const {
   for (const auto& m : messages_)

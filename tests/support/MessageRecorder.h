@@ -1,6 +1,7 @@
 #pragma once
 // Captures every message and progress line while it lives, and answers questions from a list
-// (Yes or No in order; No once the list runs out).
+// (Yes or No in order; No once the list runs out). A question is a style with the Yes/No buttons
+// or the question icon (IsQuestionStyle); notices ("%!") take no answer.
 #include <deque>
 #include <string>
 #include <vector>
@@ -37,6 +38,19 @@ class MessageRecorder final : public MessageSink {
   std::deque<bool> answers_;
   std::vector<RecordedMessage> messages_;
   std::vector<std::string> progress_;
+};
+
+// Sets the reporter's mode for one test and restores the earlier one (text mode adds the
+// leading blank to every recorded message).
+class ScopedReporterMode {
+ public:
+  explicit ScopedReporterMode(ReporterMode mode);
+  ~ScopedReporterMode();
+  ScopedReporterMode(const ScopedReporterMode&) = delete;
+  ScopedReporterMode& operator=(const ScopedReporterMode&) = delete;
+
+ private:
+  ReporterMode saved_;
 };
 
 }  // namespace quorvel::test

@@ -1,0 +1,93 @@
+// The built program end to end: usage, a text-mode run that starts and stops cleanly, and the
+// text-mode fallback of GUI mode without a display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/BuildInfo.h"
+#include "app/CommandLine.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with stdin from /dev/null and no display.
+ProgramRun RunQuorvelBinary(const test::TempDir& dir, const std::string& args) {
+  std::string out = dir.str() + "/stdout";
+  std::string err = dir.str() + "/stderr";
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(QUORVEL_BINARY) + "' " + args +
+                    " </dev/null >'" + out + "' 2>'" + err + "'";
+  int status = std::system(cmd.c_str());
+  ProgramRun r;
+  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.out = test::ReadFileBytes(out);
+  r.err = test::ReadFileBytes(err);
+  return r;
+}
+
+TEST(QuorvelBinary, UsageGoesToStandardErrorAndOpensNothing) {
+  test::TempDir dir;
+  ProgramRun r = RunQuorvelBinary(dir, "-x '" + dir.str() + "/data' -h");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, std::string(QUORVEL_PRODUCT_NAME) + " " + QUORVEL_VERSION + " (" + QUORVEL_BUILD_DATE + " " +
+                       QUORVEL_BUILD_TIME +
+                       ")\n"
+                       "usage: quorvel [-i file] [-o file] [-n system] [-w password] [-x folder] [-y file] [-z "
+                       "file] [-v opt] [-grth]\n"
+                       " -i               input file name*\n"
+                       " -o               output file name*\n"
+                       " -n               system name\n"
+                       " -w               master password\n"
+                       " -x               data folder location\n"
+                       " -g               GUI mode (default)\n"
+                       " -r               recover mode\n"
+                       " -t               text mode\n"
+                       " -y               input log file name*\n"
+                       " -z               debug log file name*\n"
+                       " -v               debug log verbosity*\n"
+                       " -h               give this help\n"
+                       "note: use of both -n and -w invokes a special \"brief\" mode unless overridden by -t or -g "
+                       "options\n"
+                       "(* implies options that apply only to text mode)\n\n");
+  EXPECT_EQ(r.out, "\npress <return> to continue");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "data"));
+}
+
+TEST(QuorvelBinary, TextModeStartsAndStopsCleanly) {
+  test::TempDir dir;
+  ProgramRun r = RunQuorvelBinary(dir, "-t -x '" + dir.str() + "'");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find(" My Vaultrix: the secret database cannot be opened by this build yet.\n"), std::string::npos)
+      << r.out;
+  EXPECT_TRUE(r.out.ends_with("The Vaultrix program is done...\n\npress <return> to continue")) << r.out;
+}
+
+TEST(QuorvelBinary, GuiModeWithoutDisplayRunsInTextMode) {
+  test::TempDir dir;
+  ProgramRun r = RunQuorvelBinary(dir, "-r -x '" + dir.str() + "'");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err,
+            "Recover mode set\n"
+            "quorvel: no display is available (DISPLAY and WAYLAND_DISPLAY are not set); running in text mode.\n");
+  EXPECT_TRUE(r.out.ends_with("The Vaultrix program is done...\n\npress <return> to continue")) << r.out;
+}
+
+TEST(QuorvelBinary, BriefModeReportsOnStandardErrorOnly) {
+  test::TempDir dir;
+  ProgramRun r = RunQuorvelBinary(dir, "-n Bank -w secret -x '" + dir.str() + "'");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Information\nMy Vaultrix: the secret database cannot be opened by this build yet.\n");
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,200 @@
+// The start sequence over fake steps: the order of the steps, when the backups rotate, the brief
+// lookup, the fallback search in the current folder, and a build without the steps.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/StartSequence.h"
+#include "support/MessageRecorder.h"
+#include "support/TempDir.h"
+
+namespace quorvel {
+namespace {
+
+using test::MessageRecorder;
+
+struct Trace {
+  std::vector<std::string> calls;
+  std::string text() const {
+    std::string s;
+    for (const auto& c : calls) s += c + " ";
+    return s;
+  }
+};
+
+// Every step present and logging itself; the main loop returns `loop`, the open returns `open`.
+Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bool saveFailed = false) {
+  Program p;
+  std::snprintf(p.productName, sizeof p.productName, "My Vaultrix");
+  p.mode = mode;
+  StartSteps& s = p.steps;
+  s.resetTables = [&t](Program&) { t.calls.push_back("reset"); };
+  s.freeTables = [&t](Program&) { t.calls.push_back("free"); };
+  s.discoverDatabase = [&t, discover](Program&) {
+    t.calls.push_back("discover");
+    return discover;
+  };
+  s.useFallbackDatabase = [&t](Program&, const std::string& path) {
+    t.calls.push_back("fallback:" + path.substr(path.rfind('/') + 1));
+    return true;
+  };
+  s.readDatabaseTimes = [&t](Program&) {
+    t.calls.push_back("times");
+    return true;
+  };
+  s.initBigNumbers = [&t](Program&) {
+    t.calls.push_back("gmp");
+    return true;
+  };
+  s.releaseBigNumbers = [&t](Program&) { t.calls.push_back("ungmp"); };
+  s.loadPreKeys = [&t](Program&) { t.calls.push_back("prekeys"); };
+  s.openDatabase = [&t, open](Program& prog) {
+    t.calls.push_back("open:" + std::string(prog.args.masterPassword.view()));
+    return open;
+  };
+  s.runTextMainMenu = [&t, loop](Program&) {
+    t.calls.push_back("menu");
+    return loop;
+  };
+  s.runMainDialog = [&t, loop](Program&) {
+    t.calls.push_back("dialog");
+    return loop;
+  };
+  s.findSecretPassword = [&t](Program&, std::string_view name, SecretString& pw) {
+    t.calls.push_back("find:" + std::string(name));
+    if (name != "Bank") return false;
+    pw.assign("hunter2");
+    return true;
+  };
+  s.saveFailed = [saveFailed](const Program&) { return saveFailed; };
+  s.rotateBackups = [&t](Program&) { t.calls.push_back("rotate"); };
+  return p;
+}
+
+TEST(StartSequence, StepOrderAndBackupRotation) {
+  struct Case {
+    const char* name;
+    RunMode mode;
+    int discover, open, loop;
+    bool saveFailed;
+    const char* trace;
+  } cases[] = {
+      {"text run", RunMode::Text, kDiscoverFound, kStepOk, kStepOk, false,
+       "reset discover times gmp prekeys open:pw menu rotate ungmp free "},
+      {"gui run", RunMode::Gui, kDiscoverFound, kStepOk, 8, false,
+       "reset discover times gmp prekeys open:pw dialog rotate ungmp free "},
+      {"end result skips rotation", RunMode::Text, kDiscoverFound, kStepOk, kProgramEnd, false,
+       "reset discover times gmp prekeys open:pw menu ungmp free "},
+      {"failed save skips rotation", RunMode::Gui, kDiscoverFound, kStepOk, kStepOk, true,
+       "reset discover times gmp prekeys open:pw dialog ungmp free "},
+      {"open failed", RunMode::Text, kDiscoverFound, 8, kStepOk, false,
+       "reset discover times gmp prekeys open:pw ungmp free "},
+      {"nothing found", RunMode::Text, kDiscoverStop, kStepOk, kStepOk, false, "reset discover free "},
+      {"brief unknown name", RunMode::Brief, kDiscoverFound, kStepOk, 0, false,
+       "reset discover times gmp prekeys open:pw find:Nope ungmp free "},
+  };
+  for (const auto& c : cases) {
+    MessageRecorder rec;
+    Trace t;
+    Program p = FakeProgram(t, c.mode, c.discover, c.open, c.loop, c.saveFailed);
+    p.args.masterPassword.assign("pw");
+    p.args.systemName = "Nope";
+    EXPECT_EQ(RunStartSequence(p), 0) << c.name;
+    EXPECT_EQ(t.text(), c.trace) << c.name;
+    EXPECT_TRUE(p.args.masterPassword.empty()) << c.name;  // the -w password serves one open only
+  }
+}
+
+TEST(StartSequence, StepFailuresAreReported) {
+  MessageRecorder rec;
+  Trace t;
+  Program p = FakeProgram(t, RunMode::Text, kDiscoverFound, kStepOk, kStepOk);
+  p.steps.readDatabaseTimes = [](Program&) { return false; };
+  RunStartSequence(p);
+  EXPECT_EQ(rec.Transcript(), "GetFileTime2 failed!\nAborting My Vaultrix...");
+  EXPECT_EQ(t.text(), "reset discover free ");
+
+  MessageRecorder rec2;
+  Trace t2;
+  Program q = FakeProgram(t2, RunMode::Text, kDiscoverFound, kStepOk, kStepOk);
+  q.steps.initBigNumbers = [](Program&) { return false; };
+  RunStartSequence(q);
+  EXPECT_EQ(rec2.Transcript(), "Could not initialize gmp resources.");
+  EXPECT_EQ(t2.text(), "reset discover times free ");
+}
+
+TEST(BriefLookup, PrintsThePasswordOfTheExactName) {
+  Trace t;
+  Program p = FakeProgram(t, RunMode::Brief, kDiscoverFound, kStepOk, 0);
+  test::TempDir dir;
+  std::string outPath = dir.str() + "/out";
+  std::FILE* out = std::fopen(outPath.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  p.args.systemName = "Bank";
+  EXPECT_EQ(BriefLookup(p, out), kStepOk);
+  p.args.systemName = "bank";
+  EXPECT_EQ(BriefLookup(p, out), kProgramEnd);
+  std::fclose(out);
+  EXPECT_EQ(test::ReadFileBytes(outPath), "hunter2\n");
+}
+
+// Runs the fallback search with the current folder set to `dir`.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& dir) {
+    if (getcwd(saved_, sizeof saved_) == nullptr) saved_[0] = '\0';
+    if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
+  }
+  ~CurrentFolder() {
+    if (saved_[0] != '\0' && chdir(saved_) != 0) ADD_FAILURE() << "chdir back";
+  }
+
+ private:
+  char saved_[4096];
+};
+
+TEST(StartSequence, FallbackSearchInTheCurrentFolder) {
+  test::TempDir dir;
+  {
+    MessageRecorder rec;
+    Trace t;
+    Program p = FakeProgram(t, RunMode::Text, kDiscoverFallback, kStepOk, kProgramEnd);
+    CurrentFolder here(dir.str());
+    RunStartSequence(p);
+    EXPECT_EQ(rec.Transcript(),
+              "My Vaultrix will now attempt to find the missing file in other places...\n---\n"
+              "My Vaultrix was unable to find a Secret Database File\nAborting...");
+    EXPECT_EQ(t.text(), "reset discover free ");
+  }
+  test::WriteFileBytes(dir.path() / "PASSWD", "");
+  {
+    MessageRecorder rec;
+    Trace t;
+    Program p = FakeProgram(t, RunMode::Text, kDiscoverFallback, kStepOk, kProgramEnd);
+    CurrentFolder here(dir.str());
+    RunStartSequence(p);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_TRUE(rec.Saw(std::string("My Vaultrix found the following file and will now try to read it:\n") + cwd +
+                        "/PASSWD."))
+        << rec.Transcript();
+    EXPECT_EQ(t.text(), "reset discover fallback:PASSWD times gmp prekeys open: menu ungmp free ");
+  }
+}
+
+TEST(StartSequence, BuildWithoutStepsEndsWithANotice) {
+  MessageRecorder rec;
+  Program p;
+  std::snprintf(p.productName, sizeof p.productName, "My Vaultrix");
+  EXPECT_EQ(RunStartSequence(p), 0);
+  ASSERT_EQ(rec.messages().size(), 1u);
+  EXPECT_EQ(rec.messages()[0].text, "My Vaultrix: the secret database cannot be opened by this build yet.");
+  EXPECT_EQ(rec.messages()[0].caption, "Information");
+}
+
+}  // namespace
+}  // namespace quorvel
