@@ -93,12 +93,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     if (a[0] == '-' && a[1] == '-' && a[2] == '\0') break;  // "--" ends the options and is consumed
     for (const char* p = a + 1; *p != '\0'; ++p) {
       char letter = *p;
-      const char* spec = letter == ':' ? nullptr : std::strchr(kOptionString, letter);
-      if (spec == nullptr) {
+      const char* known = letter == ':' ? nullptr : std::strchr(kOptionString, letter);
+      if (known == nullptr) {
         if (letter == '?') r.errors.push_back("Invalid option received\n");
         continue;  // other unknown letters are ignored
       }
-      if (spec[1] == ':') {
+      if (known[1] == ':') {
         const char* value = nullptr;
         if (p[1] != '\0') {
           value = p + 1;

@@ -88,9 +88,9 @@ std::string FormatWithValue(std::string_view text, int value) {
     }
     char conv = text[++i];
     if (std::strchr("diuxXoc", conv) != nullptr) {
-      char spec[3] = {'%', conv, '\0'};
+      char conversion[3] = {'%', conv, '\0'};
       char tmp[32];
-      std::snprintf(tmp, sizeof tmp, spec, value);
+      std::snprintf(tmp, sizeof tmp, conversion, value);
       out += tmp;
     } else if (conv == '%') {
       out.push_back('%');
