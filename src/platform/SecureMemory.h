@@ -54,6 +54,10 @@ class SecretString {
     assign(s);
     return *this;
   }
+  SecretString& operator=(const char* s) {
+    assign(s ? std::string_view(s) : std::string_view());
+    return *this;
+  }
   ~SecretString() { wipe(); }
 
   void assign(std::string_view s) {
@@ -94,6 +98,7 @@ class SecretString {
   char operator[](std::size_t i) const noexcept { return buf_[i]; }
   bool operator==(const SecretString& o) const noexcept { return view() == o.view(); }
   bool operator==(std::string_view o) const noexcept { return view() == o; }
+  bool operator==(const char* o) const noexcept { return view() == std::string_view(o ? o : ""); }
 
  private:
   void wipe() noexcept { SecureWipe(buf_.data(), buf_.size()); }

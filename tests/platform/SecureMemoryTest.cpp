@@ -38,3 +38,18 @@ TEST(SecureMemory, SecretStringCopiesAndAppends) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(SecureMemory, SecretStringTakesLiterals) {
+  SecretString s;
+  s = "literal";
+  EXPECT_TRUE(s == "literal");
+  EXPECT_FALSE(s == "other");
+  s = nullptr;
+  EXPECT_TRUE(s.empty());
+}
+
+}  // namespace
+}  // namespace quorvel
