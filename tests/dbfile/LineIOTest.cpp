@@ -85,7 +85,7 @@ TEST_F(LineReaderTest, NumberLines) {
       {"", kLineFailed, -1},
       {"\n", kLineFailed, -1},
       {"7", kLineOk, 7},                           // last line without a line end
-      {"                         5\n", kLineFailed, -1},  // 24 blanks fill the buffer
+      {"                        5\n", kLineFailed, -1},  // 24 blanks fill the buffer, the 5 is cut off
   };
   for (const auto& c : cases) {
     LineReader& r = Load(c.file);
@@ -121,10 +121,8 @@ TEST_F(LineReaderTest, MarkerReadWithExactSizeLeavesLineEndForTheNumberSkip) {
   std::string marker;
   EXPECT_EQ(r.ReadText(marker, 24), 23);
   int format = 0;
-  int number = 0;
   SecretString unusedText;
-  EXPECT_EQ(r.ReadLine(unusedText, number, -1), kLineOk);
-  format = number;
+  EXPECT_EQ(r.ReadLine(unusedText, format, -1), kLineOk);  // negative size: number mode
   EXPECT_EQ(format, 19);
 }
 
