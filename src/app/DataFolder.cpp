@@ -1,0 +1,249 @@
+// Start-up discovery of the data folder and of the database file the run opens.
+#include "app/DataFolder.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+#include "app/Messages.h"
+#include "platform/AppDataFolder.h"
+#include "platform/FileOps.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t kErrorTextSize = 256;
+
+void ShowLog(const StartupLog& log) { ReportMessage("%s", log.text.c_str()); }
+
+// A kept copy counts as present when it is a regular file whose path fits the path buffers.
+bool KeptCopyExists(const std::string& path) {
+  return path.size() < kLongPathSize && IsRegularFile(path);
+}
+
+std::string SettleBaseFolder(const DiscoveryInputs& inputs, StartupLog& log) {
+  std::string base;
+  if (!inputs.baseOverride.empty()) {
+    // Kept copies are listed by full path, so a relative -x folder is pinned to where we start.
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(inputs.baseOverride, ec);
+    base = ec ? inputs.baseOverride : abs.lexically_normal().string();
+    if (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base;
+  }
+  base = LocalAppDataFolder();
+  if (!base.empty()) return base;
+  log.Append(
+      "Could not find your local application data folder!\nPossible incompatable Windows version...\nAttempting to "
+      "locate the folder that the exe file is in.");
+  base = CurrentFolder();
+  if (base.empty())
+    log.Append(
+        "..\nCould not find the folder for the exe file!\nProbable incompatable Windows version or inadequate user "
+        "privileges.\nI don't know where to find or create the Vaultrix supporting files.\nTry installing the "
+        "program in a different folder or seek help from your local computer expert.");
+  return base;
+}
+
+// Reads the settings; an empty or unreadable file is replaced by a default one and read again.
+bool ReadSettingsAtStart(const DiscoveryInputs& inputs, SettingsState& settings, const DataLocations& paths) {
+  int rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, inputs.settingsOptions);
+  if (rc == kSettingsCannotOpen || rc == kSettingsEmpty) {
+    WriteLocalSettings(paths.settingsPath, settings);
+    rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, inputs.settingsOptions);
+  }
+  // A damaged settings file must not be taken for a first run: that would start a new, empty
+  // database and lose track of the kept copies.
+  return rc == kSettingsOk;
+}
+
+// Picks the newest kept copy, or the newest older one that still exists. Empty when none does.
+std::string ChooseKeptCopy(const DiscoveryInputs& inputs, const SettingsState& settings) {
+  // A copy of the names: the severe-error dialog may drop entries from the list.
+  const std::vector<std::string> names = settings.local.BackupFileName;
+  const std::string& newest = names.back();
+  if (KeptCopyExists(newest)) return newest;
+  ReportMessage(
+      "Database file does not exsist.\nPossible bad settings file, corrupted file system, or someone attempted to "
+      "move the database files.\nThe file should be located at:\n%s",
+      newest.c_str());
+  if (inputs.showSevereError) inputs.showSevereError();
+  ReportMessage("%s will now try to find an older Database file to open.%!", inputs.productName.c_str());
+  for (std::size_t i = names.size() - 1; i-- > 0;) {
+    if (!KeptCopyExists(names[i])) continue;
+    ReportMessage("%s found the following file and will now try to read it:\n%s.%!", inputs.productName.c_str(),
+                  names[i].c_str());
+    return names[i];
+  }
+  ReportMessage("%s cound not find an older Database file\n%!", inputs.productName.c_str());
+  return {};
+}
+
+}  // namespace
+
+void StartupLog::Append(std::string_view more) {
+  std::size_t room = kStartupLogSize - 1 > text.size() ? kStartupLogSize - 1 - text.size() : 0;
+  text.append(more.substr(0, room));
+}
+
+int CheckSingleInstance(const std::string& dataFolder, InstanceLock& lock) {
+  std::string lockPath = dataFolder + kInstanceLockFileName;
+  switch (lock.Acquire(lockPath)) {
+    case InstanceLock::Result::Acquired:
+      return kOnlyInstance;
+    case InstanceLock::Result::HeldElsewhere:
+      ReportMessage("The program is already open...");
+      return kInstanceRefused;
+    case InstanceLock::Result::Failed:
+    default: {
+      int err = errno;
+      ReportMessage("CreateEvent %s failed during check for multiple instances, LastError = (%d)", lockPath.c_str(),
+                    err);
+      return kInstanceRefused;
+    }
+  }
+}
+
+int GetSettingsFileName(const std::string& base, StartupLog& log, DataLocations& paths) {
+  if (base.size() >= kBaseFolderLimit) {
+    ReportMessage("The length of \"%s\" is too long!\nIt must be shorter than %i", base.c_str(),
+                  static_cast<int>(kBaseFolderLimit));
+    return kNameBaseTooLong;
+  }
+  if (!IsDirectory(base)) {
+    ReportMessage(
+        "The folder \"%s\" does not exist...\nIf you specified a -x calling argument, it is wrong.\nIf you did not "
+        "specify -x, then there must be a permission or ownership problem with this folder.",
+        base.c_str());
+    return kNameBaseMissing;
+  }
+  log.Append("\nThe path exsists...");
+
+  std::string folder = base + "/" + kDataFolderName;
+  if (IsDirectory(folder)) {
+    log.Append("\nThe passwdData folder exsists...");
+  } else {
+    log.Append("\nThe passwdData folder does not exsist.\nAttempting to create it...");
+    if (!CreatePrivateFolder(folder)) {
+      log.Append(
+          "\nFolder creation failed.\nPossible security settings, user privelege problem, or the disk is full...");
+      return kNameDataFolderNotCreated;
+    }
+  }
+
+  if (CheckSingleInstance(folder + "/", paths.instanceLock) != kOnlyInstance) return kNameAnotherInstance;
+
+  std::string settings = folder + "/" + kLocalSettingsFileName;
+  paths.settingsPath = settings;
+  if (PathExists(settings)) {
+    log.Append("\nThe PasswdSettings.ini file exsists...");
+    CreateResult rc = ProbeWritable(settings);
+    if (rc == CreateResult::CreateFailed) {
+      log.Append(
+          "\nInitialization Failed!\nUnable to open settings file for read.\nIt's possible that the file attributes "
+          "or ownership is incorrect.\nRename or delete the file and re-run the program to create an new (default) "
+          "settings file.");
+      return kNameSettingsNotOpenable;
+    }
+    if (rc == CreateResult::CloseFailed) {
+      ReportMessage("CloseHandle Failed!\nUnable to close settings file handle.");
+      return kNameSettingsNotClosed;
+    }
+    return kNameOk;
+  }
+  log.Append(
+      "\nThe PasswdSettings.ini file does not exsist.\nThis is not normal if the passwdData folder exsists.\n"
+      "Attempting to creat an empty settings file...");
+  CreateResult rc = CreateEmptyFile(settings);
+  if (rc == CreateResult::CreateFailed) {
+    log.Append(
+        "\nInitialization Failed!\nUnable to create a new settings file.\nIt's possible that the folder attributes "
+        "or ownership is incorrect or the disk is full.");
+    return kNameSettingsNotCreated;
+  }
+  if (rc == CreateResult::CloseFailed) {
+    ReportMessage("CloseHandle Failed!\nUnable to close settings file handle.");
+    return kNameNewSettingsNotClosed;
+  }
+  return kNameOk;
+}
+
+int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, DataLocations& paths) {
+  StartupLog log;
+  paths.databasePath = kScratchFileName;
+
+  std::string base = SettleBaseFolder(inputs, log);
+  if (base.empty()) {
+    ShowLog(log);
+    return kDiscoveryNotFound;
+  }
+  paths.base = base;
+
+  int nameRc = GetSettingsFileName(base, log, paths);
+  if (nameRc == kNameAnotherInstance) return kDiscoveryStop;
+  if (nameRc != kNameOk) {
+    ShowLog(log);
+    return kDiscoveryNotFound;
+  }
+  std::size_t cut = paths.settingsPath.find_last_of("\\/");
+  paths.dataFolder = paths.settingsPath.substr(0, cut + 1);
+  paths.scratchPath = paths.dataFolder + kScratchFileName;
+
+  if (!ReadSettingsAtStart(inputs, settings, paths)) {
+    ShowLog(log);
+    return kDiscoveryNotFound;
+  }
+
+  // A scratch file left behind means the last run ended abnormally; it is dealt with before any
+  // kept copy is chosen.
+  if (PathExists(paths.scratchPath)) {
+    int answer = ReportMessage(
+        "The last execution of the program appears to have ended unexpectedly.\nDo you wish to attempt a recovery "
+        "of the last changes?%?");
+    if (answer == kIdYes) {
+      paths.databasePath = paths.scratchPath;
+      paths.workingPath = paths.scratchPath;
+      return kDiscoveryOk;
+    }
+    if (!RemoveFile(paths.scratchPath)) {
+      int err = errno;
+      std::string text = ErrorTextWithCode(err, kErrorTextSize);
+      ReportMessage(
+          "Scratch file delete failed.\nCheck file permisions, ownership, and \"read only\" satatus or manually "
+          "delete the file.\nIt's location is:\n%s\nThe Windows error number is %x\nWindows says:\n\"%s\"",
+          paths.scratchPath.c_str(), err, text.c_str());
+      return kDiscoveryStop;
+    }
+  }
+
+  if (settings.local.Count() == 0) {
+    paths.databasePath = paths.scratchPath;  // first run: the new database is created here
+  } else {
+    std::string chosen = ChooseKeptCopy(inputs, settings);
+    if (chosen.empty()) return kDiscoveryNotFound;
+    if (!CopyFileNoOverwrite(chosen, paths.scratchPath)) {
+      ReportMessage("Copy of database to scratch file location failed.\nCheck file permisions or disk possibly full.");
+      return kDiscoveryNotFound;
+    }
+    paths.databasePath = chosen;
+  }
+  paths.workingPath = paths.scratchPath;
+
+  if (PathExists(paths.databasePath)) return kDiscoveryOk;
+  CreateResult rc = CreateEmptyFile(paths.databasePath);
+  if (rc == CreateResult::CloseFailed) {
+    ReportMessage("CloseHandle Failed!\nUnable to close PASSWD file handle.");
+    return kDiscoveryNotFound;
+  }
+  if (rc == CreateResult::CreateFailed) {
+    log.Append(
+        "\nInitialization Failed!\nUnable to create a new PASSWD file.\nIt's possible that the folder attributes or "
+        "ownership is incorrect or the disk is full.");
+    ShowLog(log);
+    return kDiscoveryNotFound;
+  }
+  return kDiscoveryOk;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,125 @@
+#include "platform/FileOps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace quorvel {
+
+namespace {
+
+bool StatOf(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+bool CloseFd(int fd) { return ::close(fd) == 0 || errno == EINTR; }
+
+bool WriteAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return StatOf(path, st);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return StatOf(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return StatOf(path, st) && S_ISREG(st.st_mode);
+}
+
+bool CreatePrivateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
+
+bool CreatePrivateFolders(const std::string& path) {
+  if (path.empty()) return false;
+  if (IsDirectory(path)) return true;
+  for (std::size_t cut = path.find('/', 1); ; cut = path.find('/', cut + 1)) {
+    std::string part = path.substr(0, cut);
+    if (!part.empty() && !IsDirectory(part) && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (cut == std::string::npos) break;
+  }
+  return IsDirectory(path);
+}
+
+CreateResult CreateEmptyFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return CreateResult::CreateFailed;
+  return CloseFd(fd) ? CreateResult::Ok : CreateResult::CloseFailed;
+}
+
+CreateResult ProbeWritable(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return CreateResult::CreateFailed;
+  return CloseFd(fd) ? CreateResult::Ok : CreateResult::CloseFailed;
+}
+
+bool CopyFileNoOverwrite(const std::string& from, const std::string& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    int saved = errno;
+    ::close(in);
+    errno = saved;
+    return false;
+  }
+  bool ok = true;
+  int err = 0;
+  char buf[65536];
+  while (ok) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) break;
+    if (n < 0 || !WriteAll(out, buf, static_cast<std::size_t>(n))) {
+      err = errno;
+      ok = false;
+    }
+  }
+  if (ok && ::fsync(out) != 0) {
+    err = errno;
+    ok = false;
+  }
+  ::close(in);
+  if (!CloseFd(out) && ok) {
+    err = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(to.c_str());
+    errno = err;
+  }
+  return ok;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string ErrorTextWithCode(int code, std::size_t size) {
+  if (size < 16) return {};
+  std::string text = std::system_category().message(code);
+  char out[1024];
+  int precision = static_cast<int>(size - 16);
+  std::snprintf(out, sizeof out < size ? sizeof out : size, "%.*s (0x%x)", precision, text.c_str(),
+                static_cast<unsigned>(code));
+  return out;
+}
+
+}  // namespace quorvel

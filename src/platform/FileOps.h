@@ -1,0 +1,34 @@
+#pragma once
+// File-system calls used by the data folder discovery and the saves: existence checks, creating
+// files and folders with private modes, copying without overwriting, and error texts.
+// Functions returning bool leave errno set on failure.
+#include <string>
+
+namespace quorvel {
+
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+
+// mkdir with mode 0700; false when it could not be made (an existing folder is a failure too).
+bool CreatePrivateFolder(const std::string& path);
+// Creates every missing folder of the path with mode 0700; true when the folder exists after.
+bool CreatePrivateFolders(const std::string& path);
+
+enum class CreateResult { Ok, CreateFailed, CloseFailed };
+// Creates an empty file, mode 0600, failing when it already exists.
+CreateResult CreateEmptyFile(const std::string& path);
+// Opens an existing file for writing without changing it, to prove access.
+CreateResult ProbeWritable(const std::string& path);
+
+// Copies a file to a new file (mode 0600); fails when the target exists. A half-made target is
+// removed again.
+bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
+
+bool RemoveFile(const std::string& path);
+
+// The system's text for an error number written as "text (0xNN)" into at most size - 1
+// characters, the text cut to size - 16; empty for sizes below 16.
+std::string ErrorTextWithCode(int code, std::size_t size);
+
+}  // namespace quorvel
