@@ -7,11 +7,14 @@ namespace quorvel {
 namespace {
 
 // Multiplication in the group of units modulo 2^16 + 1, where the word 0 stands for 2^16.
-inline std::uint16_t Mul(std::uint32_t a, std::uint32_t b) {
-  if (a == 0) a = 0x10000;
-  if (b == 0) b = 0x10000;
-  std::uint64_t p = static_cast<std::uint64_t>(a) * b % 0x10001;
-  return static_cast<std::uint16_t>(p);  // 2^16 wraps to 0, its stand-in
+// With p = a·b = hi·2^16 + lo and 2^16 ≡ −1, p ≡ lo − hi; a negative difference wraps by 2^16 + 1.
+inline std::uint16_t Mul(std::uint16_t a, std::uint16_t b) {
+  if (a == 0) return static_cast<std::uint16_t>(1 - b);  // 2^16 · b ≡ −b
+  if (b == 0) return static_cast<std::uint16_t>(1 - a);
+  std::uint32_t p = static_cast<std::uint32_t>(a) * b;
+  std::uint16_t lo = static_cast<std::uint16_t>(p);
+  std::uint16_t hi = static_cast<std::uint16_t>(p >> 16);
+  return static_cast<std::uint16_t>(lo - hi + (lo < hi ? 1 : 0));
 }
 
 // Multiplicative inverse modulo 2^16 + 1 (0 and 1 are their own inverses).
@@ -91,7 +94,7 @@ void IdeaBlock(const std::uint16_t in[4], std::uint16_t out[4], const std::array
     x2 = static_cast<std::uint16_t>(x2 + s[1]);
     x3 = static_cast<std::uint16_t>(x3 + s[2]);
     x4 = Mul(x4, s[3]);
-    std::uint16_t t0 = Mul(x1 ^ x3, s[4]);
+    std::uint16_t t0 = Mul(static_cast<std::uint16_t>(x1 ^ x3), s[4]);
     std::uint16_t t1 = Mul(static_cast<std::uint16_t>((x2 ^ x4) + t0), s[5]);
     t0 = static_cast<std::uint16_t>(t0 + t1);
     x1 ^= t1;
