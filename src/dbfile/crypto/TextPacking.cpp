@@ -28,11 +28,10 @@ constexpr std::array<std::uint8_t, 256> BuildCodeTable() {
 }
 constexpr std::array<std::uint8_t, 256> kCodeOf = BuildCodeTable();  // 0 = illegal
 
-int FillerCode() {
+int FillerCode(std::size_t position) {
   // Fillers only blur the packed layout; any generator would do, the system's is at hand.
   std::uint32_t v = 0;
-  static std::uint32_t fallback = 0;
-  if (!RandomBelow(kFillerChoices, v)) v = fallback++ % kFillerChoices;
+  if (!RandomBelow(kFillerChoices, v)) v = static_cast<std::uint32_t>(position % kFillerChoices);
   return static_cast<int>(v) + 1;
 }
 
@@ -43,7 +42,7 @@ int PackText(SecureBytes& out, std::string_view text, int mode) {
   SecureBytes codes;
   codes.reserve(text.size() * 2 + text.size() / kFillerEvery + 1 + kEndCodes);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (mode == kPackStored && i % kFillerEvery == 0) codes.push_back(static_cast<unsigned char>(FillerCode()));
+    if (mode == kPackStored && i % kFillerEvery == 0) codes.push_back(static_cast<unsigned char>(FillerCode(i)));
     int c = kCodeOf[static_cast<unsigned char>(text[i])];
     if (c == 0) {
       ReportMessage("String contains illegal characters!");
