@@ -131,18 +131,18 @@ int tutPromptCore(TutorState& st, int position, int mode, const TextPairs& pairs
   st.haveNextLine = false;
   st.fields.Release();
 
-  int endOfInputFailures = 0;
+  int unanswered = 0;
   for (int attempt = 0; attempt < kTutMaxAttempts; ++attempt) {
     tutPrompt(st, prompt);
     int rc = tutProcessInput(st, prompt, mode);
     if (rc == kAttemptAccepted) return 1;
     if (rc == kReadNoKeyboard || rc == kTutNoMemory) return 0;
-    if (rc == kReadEndOfInput) ++endOfInputFailures;
+    if (rc == kReadEndOfInput || rc == kReadSwitched) ++unanswered;
   }
   ReportMessage("Are we having problesm?\nThere have been too many failed attempts to input valid data.\nThe program "
                 "will now terminate.");
   // A keyboard that only ever reports end of input is gone; asking again would loop for ever.
-  if (endOfInputFailures == kTutMaxAttempts) {
+  if (unanswered == kTutMaxAttempts) {
     if (st.hooks.exit) st.hooks.exit(kExitNoTerminal);
   }
   return 0;
