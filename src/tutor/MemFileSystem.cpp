@@ -45,6 +45,10 @@ bool Fits(std::span<const unsigned char> image, std::size_t offset, std::size_t 
 
 }  // namespace
 
+bool MemImageZlibCompatible(const char* runtimeVersion) {
+  return runtimeVersion != nullptr && runtimeVersion[0] == kMemImageZlibVersion[0];
+}
+
 std::span<const unsigned char> MemFileSystemImage() { return {kMemFileSystemImage, kMemFileSystemImageSize}; }
 
 int LoadMemDir(std::span<const unsigned char> image, const char* name, std::string& out, std::size_t& length) {
@@ -54,7 +58,7 @@ int LoadMemDir(std::span<const unsigned char> image, const char* name, std::stri
     ReportMessage("in LoadMemDir... ucMemFileSystemData is a NULL pointer...\nThis is a programming error!");
     return kMemDirNoImage;
   }
-  if (zlibVersion()[0] != kMemImageZlibVersion[0]) return kMemDirZlibError;
+  if (!MemImageZlibCompatible(zlibVersion())) return kMemDirZlibError;
   if (name == nullptr || image.size() < kHeaderSize) return kMemDirNotFound;
 
   std::size_t dirOffset = Get32(image, 0);

@@ -21,6 +21,9 @@ inline constexpr int kMemDirNoImage = -4;
 // The zlib version the image is made for; only its first character is compared at run time.
 inline constexpr const char* kMemImageZlibVersion = "1.2.11";
 
+// Whether a zlib library of this version can inflate the image (same major version).
+bool MemImageZlibCompatible(const char* runtimeVersion);
+
 // The image carried by the program.
 std::span<const unsigned char> MemFileSystemImage();
 

@@ -104,6 +104,13 @@ TEST(MemFileSystem, BrokenStreamAndMissingImageAreReported) {
   EXPECT_TRUE(rec.Saw("in LoadMemDir... ucMemFileSystemData is a NULL pointer...\nThis is a programming error!"));
 }
 
+TEST(MemFileSystem, OnlyTheZlibMajorVersionMatters) {
+  EXPECT_TRUE(MemImageZlibCompatible("1.2.11"));
+  EXPECT_TRUE(MemImageZlibCompatible("1.3.1"));
+  EXPECT_FALSE(MemImageZlibCompatible("2.0.0"));
+  EXPECT_FALSE(MemImageZlibCompatible(""));
+}
+
 TEST(MemFileSystem, DirectoryPointingOutsideTheImageIsNotFollowed) {
   std::string image = Fixture();
   image[31 + 16 + 0] = static_cast<char>(0xF0);  // data offset of hello.txt far beyond the end

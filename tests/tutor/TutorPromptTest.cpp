@@ -256,5 +256,18 @@ TEST_F(TutorTest, FlushLineDropsRemainingSegments) {
   EXPECT_EQ(Occurrences(Out(), " [NODB]"), 2);
 }
 
+TEST_F(TutorTest, UnloadAllResourcesReportsMissingEntries) {
+  UnloadAllResources(st);
+  EXPECT_EQ(Out(), "UnloadAllResources found NULL tempIntResource pointer (this error impossible)\n");
+  st.haveResourceTable = true;
+  st.tempIntResource.resize(3);
+  st.tempIntResource[1] = std::make_unique<std::string>("one");
+  st.furtherResources[4] = std::make_unique<std::string>("four");
+  UnloadAllResources(st);
+  EXPECT_EQ(Occurrences(Out(), "UnloadAllResources found NULL pointer at tempIntResource[2]\n"), 1);
+  EXPECT_FALSE(st.haveResourceTable);
+  EXPECT_FALSE(st.furtherResources[4]);
+}
+
 }  // namespace
 }  // namespace quorvel::test
