@@ -1,4 +1,5 @@
 // Asking one prompt: substitution, display, reading, logging and validation of the answer.
+#include <cstdlib>
 #include <cstring>
 
 #include "app/Messages.h"
@@ -143,7 +144,12 @@ int tutPromptCore(TutorState& st, int position, int mode, const TextPairs& pairs
                 "will now terminate.");
   // A keyboard that only ever reports end of input is gone; asking again would loop for ever.
   if (unanswered == kTutMaxAttempts) {
-    if (st.hooks.exit) st.hooks.exit(kExitNoTerminal);
+    if (st.hooks.exit) {
+      st.hooks.exit(kExitNoTerminal);
+    } else {
+      std::fflush(nullptr);
+      std::exit(kExitNoTerminal);
+    }
   }
   return 0;
 }
