@@ -1,0 +1,69 @@
+#pragma once
+// Opening, reading and writing the database file "PASSWD": the frame, the old and extended
+// formats, the master-password check and the create flow for an empty file.
+// Results: kDbOk (1) success, kDbFailed (8) failure after its message (loadFailed set),
+// kDbQuit (32) the user chose to quit at a password prompt.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "dbfile/LineWriter.h"
+#include "platform/SecureMemory.h"
+#include "store/RemoteSettings.h"
+#include "store/SecretTable.h"
+
+namespace quorvel {
+
+inline constexpr int kDbOk = 1;
+inline constexpr int kDbFailed = 8;
+inline constexpr int kDbQuit = 32;
+// Exit code of a run that exceeded the master-password retry limit.
+inline constexpr int kExitPasswordRetries = -9999;
+
+// Database options carried in the extended header and edited by the database options screens.
+struct DatabaseOptions {
+  std::int32_t hashCycles = 1;           // header line 2: 2^(x-1) digest rounds, 1..31
+  bool autoHashCycles = false;           // header line 13
+  std::int32_t vectorSize = 100;         // header line 25 when autoReserve is off
+  bool autoReserve = true;               // write V = S + 100
+  std::int32_t fileFormatSetting = 0;    // 1 writes format 0, 2 writes format 6, else 19
+  std::int32_t lastFormatNumber = 19;    // format of the file last read or written
+  std::int32_t countEncryptionOption = 0;
+};
+
+// Asks for an existing master password (text prompt or GUI dialog): kDbOk with `out` set, or
+// kDbQuit.
+using PasswordPrompt = std::function<int(SecretString& out)>;
+// The new-master-password screen of the create flow: sets `masterPassword` and writes the new,
+// empty database (through the run's save); kDbQuit when the user quits, anything else goes on.
+using NewMasterPasswordScreen = std::function<int()>;
+
+// What opening and writing work on. The references point into the run's program object.
+struct DatabaseSession {
+  SecretTable& table;
+  RemoteSettings& remote;
+  DatabaseOptions& options;
+  SecretString& masterPassword;  // the working master password
+  bool& firstRun;                // set by the settings reader; no prompt while reading back a new file
+  bool& loadFailed;              // set by every failed open; saves are refused while it is set
+  SecretString* handedPassword = nullptr;  // -w: used for one read, then wiped
+  std::string fileTimeText;                // last-write time of the file being read (UTC tag text)
+  PasswordPrompt enterMasterPassword;
+  NewMasterPasswordScreen newMasterPassword;
+  // Ends the program (retry limit); the default exits the process.
+  std::function<void(int exitCode)> exitProgram;
+};
+
+// Opens `path`: the create flow for an empty file, then the reader. kDbOk, kDbFailed or kDbQuit.
+int OpenDatabase(DatabaseSession& session, const std::string& path);
+
+// Writes the whole file (start marker, format number, body, end marker) to an open writer in the
+// format chosen by options.fileFormatSetting, with fresh session keys. kDbOk, or kDbFailed after
+// its message. The caller opens and finishes the writer (and asks about empty tables).
+int WriteDatabase(DatabaseSession& session, LineWriter& out);
+
+// A master password that can protect a file: not empty, at most 254 characters, and one that the
+// digest can use. Reports why not and returns false.
+bool MasterPasswordUsable(std::string_view password);
+
+}  // namespace quorvel
