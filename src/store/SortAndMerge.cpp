@@ -1,7 +1,6 @@
 #include "store/SortAndMerge.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 #include <utility>
 
@@ -68,44 +67,101 @@ std::int32_t MergeRecords(SecretTable& t, std::int32_t a, std::int32_t b) {
   return kept;
 }
 
-// Reorders records 1 .. count by the permutation `order` (order[k] = old number of new k + 1).
-template <class Vector>
-void Permute(Vector& v, const std::vector<std::int32_t>& order) {
-  Vector sorted(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k) sorted[k] = std::move(v[order[k]]);
-  for (std::size_t k = 0; k < order.size(); ++k) v[k + 1] = std::move(sorted[k]);
+// One record lifted out of the vectors while a permutation cycle is rotated.
+struct HeldRecord {
+  std::uint8_t flags = 0;
+  SecretPtr name, location, user, password, date;
+  std::unique_ptr<AuxList> list;
+  std::unique_ptr<FieldTags> tags;
+};
+
+HeldRecord Lift(SecretTable& t, std::int32_t r) {
+  HeldRecord h;
+  h.flags = t.SystemFlags[r];
+  h.name = std::move(t.SysName[r]);
+  h.location = std::move(t.SysLocation[r]);
+  h.user = std::move(t.SysUN[r]);
+  h.password = std::move(t.SysPW[r]);
+  h.date = std::move(t.SysPWdat[r]);
+  h.list = std::move(t.ExData[r]);
+  h.tags = std::move(t.SysTags[r]);
+  return h;
+}
+
+void Place(SecretTable& t, std::int32_t r, HeldRecord&& h) {
+  t.SystemFlags[r] = h.flags;
+  t.SysName[r] = std::move(h.name);
+  t.SysLocation[r] = std::move(h.location);
+  t.SysUN[r] = std::move(h.user);
+  t.SysPW[r] = std::move(h.password);
+  t.SysPWdat[r] = std::move(h.date);
+  t.ExData[r] = std::move(h.list);
+  t.SysTags[r] = std::move(h.tags);
+}
+
+// Moves record `from` into the empty slot `to` across all vectors.
+void MoveRecord(SecretTable& t, std::int32_t from, std::int32_t to) {
+  Place(t, to, Lift(t, from));
+  t.SystemFlags[from] = 0;
+}
+
+// Puts the records in the order given (order[k] is the record that becomes number k + 1),
+// rotating each cycle of the permutation in place.
+void Reorder(SecretTable& t, const std::vector<std::int32_t>& order) {
+  std::vector<bool> placed(order.size(), false);
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (placed[start] || order[start] == static_cast<std::int32_t>(start) + 1) continue;
+    HeldRecord held = Lift(t, static_cast<std::int32_t>(start) + 1);
+    std::size_t k = start;
+    while (static_cast<std::size_t>(order[k] - 1) != start) {
+      MoveRecord(t, order[k], static_cast<std::int32_t>(k) + 1);
+      placed[k] = true;
+      k = static_cast<std::size_t>(order[k] - 1);
+    }
+    Place(t, static_cast<std::int32_t>(k) + 1, std::move(held));
+    placed[k] = true;
+  }
+}
+
+// tolower of the "C" locale the program runs in, without a library call per character.
+inline int FoldCase(char c) {
+  const int u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
+}
+
+int CompareViewsNoCase(std::string_view x, std::string_view y) {
+  const std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int cx = FoldCase(x[i]);
+    const int cy = FoldCase(y[i]);
+    if (cx != cy) return cx < cy ? -1 : 1;
+  }
+  if (x.size() == y.size()) return 0;
+  return x.size() < y.size() ? -1 : 1;
 }
 
 void SortByName(SecretTable& t) {
-  std::vector<std::int32_t> order(static_cast<std::size_t>(t.count));
-  std::iota(order.begin(), order.end(), 1);
+  // Sort views of the names (no copies of them) beside their record numbers.
+  struct Key {
+    std::string_view name;
+    std::int32_t record;
+  };
+  std::vector<Key> keys(static_cast<std::size_t>(t.count));
+  for (std::int32_t r = 1; r <= t.count; ++r) {
+    keys[r - 1] = {t.SysName[r] ? t.SysName[r]->view() : std::string_view(), r};
+  }
   // Stable, so that of two equal names the one read later stays later and wins ties.
-  std::stable_sort(order.begin(), order.end(), [&t](std::int32_t x, std::int32_t y) {
-    return CompareNamesNoCase(t.SysName[x].get(), t.SysName[y].get()) < 0;
-  });
-  Permute(t.SystemFlags, order);
-  Permute(t.SysName, order);
-  Permute(t.SysLocation, order);
-  Permute(t.SysUN, order);
-  Permute(t.SysPW, order);
-  Permute(t.SysPWdat, order);
-  Permute(t.ExData, order);
-  Permute(t.SysTags, order);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Key& x, const Key& y) { return CompareViewsNoCase(x.name, y.name) < 0; });
+  std::vector<std::int32_t> order(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].record;
+  Reorder(t, order);
 }
 
 }  // namespace
 
 int CompareNamesNoCase(const SecretString* a, const SecretString* b) {
-  const std::string_view x = a ? a->view() : std::string_view();
-  const std::string_view y = b ? b->view() : std::string_view();
-  const std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int cx = std::tolower(static_cast<unsigned char>(x[i]));
-    const int cy = std::tolower(static_cast<unsigned char>(y[i]));
-    if (cx != cy) return cx < cy ? -1 : 1;
-  }
-  if (x.size() == y.size()) return 0;
-  return x.size() < y.size() ? -1 : 1;
+  return CompareViewsNoCase(a ? a->view() : std::string_view(), b ? b->view() : std::string_view());
 }
 
 void SortAndMergeTable(SecretTable& t) {
@@ -130,27 +186,11 @@ void SortAndMergeTable(SecretTable& t) {
   std::int32_t w = 1;
   for (std::int32_t r = 1; r <= t.count; ++r) {
     if (dropped[r]) {
+      Lift(t, r);  // wiped and freed as it goes out of scope
       t.SystemFlags[r] = 0;
-      t.SysName[r].reset();
-      t.SysLocation[r].reset();
-      t.SysUN[r].reset();
-      t.SysPW[r].reset();
-      t.SysPWdat[r].reset();
-      t.ExData[r].reset();
-      t.SysTags[r].reset();
       continue;
     }
-    if (w != r) {
-      t.SystemFlags[w] = t.SystemFlags[r];
-      t.SystemFlags[r] = 0;
-      t.SysName[w] = std::move(t.SysName[r]);
-      t.SysLocation[w] = std::move(t.SysLocation[r]);
-      t.SysUN[w] = std::move(t.SysUN[r]);
-      t.SysPW[w] = std::move(t.SysPW[r]);
-      t.SysPWdat[w] = std::move(t.SysPWdat[r]);
-      t.ExData[w] = std::move(t.ExData[r]);
-      t.SysTags[w] = std::move(t.SysTags[r]);
-    }
+    if (w != r) MoveRecord(t, r, w);
     ++w;
   }
   t.count = w - 1;
