@@ -1,0 +1,69 @@
+// Sort-and-merge of the secret table at several sizes: shuffled distinct names, and a table
+// where every name arrives twice (as after merging a copy of the database).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "store/SecretTable.h"
+#include "store/SortAndMerge.h"
+#include "store/TagTime.h"
+
+namespace {
+
+using namespace quorvel;
+
+void Fill(SecretTable& t, int n, int copies) {
+  std::vector<int> order;
+  for (int c = 0; c < copies; ++c) {
+    for (int i = 0; i < n / copies; ++i) order.push_back(i);
+  }
+  std::mt19937 rng(12345);
+  std::shuffle(order.begin(), order.end(), rng);
+  const std::tm older = ParseTag("01-01-2020  00:00:00");
+  const std::tm newer = ParseTag("06-01-2020  00:00:00");
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::int32_t r = AddEmptyRecord(t);
+    const std::tm& tag = (k % 2) ? newer : older;
+    t.SysName[r] = std::make_unique<SecretString>((k % 3 ? "Secret " : "secret ") + std::to_string(order[k]));
+    t.SysLocation[r] = std::make_unique<SecretString>("https://example.org/login");
+    t.SysUN[r] = std::make_unique<SecretString>("user@example.org");
+    t.SysPW[r] = std::make_unique<SecretString>("correct horse battery staple");
+    t.SysPWdat[r] = std::make_unique<SecretString>((k % 2) ? "06-01-2020  00:00:00" : "01-01-2020  00:00:00");
+    FieldTags& tags = *t.SysTags[r];
+    tags.name = tags.location = tags.user = tags.password = tags.record = tag;
+    tags.live = 1;
+    t.ExData[r] = NewAuxList(tag);
+  }
+}
+
+void SortAndMerge(benchmark::State& state, int copies) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    SecretTable t;
+    ReserveTable(t, n + kCapacityHeadroom);
+    Fill(t, n, copies);
+    state.ResumeTiming();
+    SortAndMergeTable(t);
+    benchmark::DoNotOptimize(t.count);
+    state.PauseTiming();
+    FreeTable(t);
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+
+void BM_SortAndMergeDistinct(benchmark::State& state) { SortAndMerge(state, 1); }
+void BM_SortAndMergeDuplicated(benchmark::State& state) { SortAndMerge(state, 2); }
+
+BENCHMARK(BM_SortAndMergeDistinct)
+    ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_SortAndMergeDuplicated)
+    ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+
+}  // namespace
