@@ -1,0 +1,161 @@
+// End-of-run rotation of the numbered kept copies.
+#include "settings/BackupRotation.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Messages.h"
+#include "platform/FileOps.h"
+#include "settings/FolderSync.h"
+#include "settings/SettingsFile.h"
+#include "settings/SevereError.h"
+#include "store/TagTime.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* kDigits = "0123456789";
+constexpr std::size_t kMaxCounterDigits = 18;  // fits a 64-bit counter with room to add one
+constexpr std::size_t kErrorTextSize = 256;
+
+struct TagParts {
+  std::int64_t month = 0, day = 0, year = 0, hour = 0, minute = 0;
+};
+
+// Read as decimal: "%i" would take "08" and "09" (August, September, the 8th and 9th) for broken
+// octal and stop there.
+TagParts ReadTagParts(const std::string& tag) {
+  int v[5] = {0, 0, 0, 0, 0};
+  std::sscanf(tag.c_str(), "%d-%d-%d  %d:%d", &v[0], &v[1], &v[2], &v[3], &v[4]);
+  return TagParts{v[0], v[1], v[2], v[3], v[4]};
+}
+
+std::string ErrorText(int error) {
+  char text[kErrorTextSize];
+  GetErrorText(text, sizeof text, error);
+  return text;
+}
+
+// Deletes the scratch copy of a run that changed nothing.
+void DropUnchangedScratch(SaveContext& ctx) {
+  const std::string& working = ctx.paths.workingPath;
+  // When the run worked on a database file directly (no scratch copy), that file is the data.
+  if (working.empty() || working != ctx.paths.scratchPath || !PathExists(working)) return;
+  if (!RemoveFile(working)) {
+    int error = errno;
+    ReportMessage("Unable to delete the scratch file.\nCheck file permisions, ownership, and \"read only\" satatus "
+                  "or manually delete the file.\nIt's location is:\n%s\nThe Windows error number is %x\n"
+                  "Windows says:\n\"%s\"",
+                  working.c_str(), static_cast<unsigned>(error), ErrorText(error).c_str());
+  }
+}
+
+bool WriteSettings(SaveContext& ctx) {
+  return WriteLocalSettings(ctx.paths.settingsPath, ctx.settings) == kSettingsWriteOk;
+}
+
+// The copy could not be made: the user decides; Cancel drops the entry that names the missing copy.
+void AfterRotationFailure(SaveContext& ctx) {
+  if (SevereErrorDialog(ctx) == kIdCancel) WriteSettings(ctx);
+}
+
+}  // namespace
+
+std::int64_t BackupAgeMinutes(const std::string& newestTag, const std::string& nowTag) {
+  TagParts n = ReadTagParts(newestTag);
+  TagParts c = ReadTagParts(nowTag);
+  return (((((c.year - n.year) * 365 - n.month * 28 - n.day) * 24 - n.hour) * 60 - n.minute) +
+          (((c.month * 28 + c.day) * 24 + c.hour) * 60 + c.minute));
+}
+
+std::string NextBackupName(const std::string& name) {
+  std::string base = name;
+  std::size_t cut = base.rfind('_');
+  std::string tail = cut == std::string::npos ? std::string() : base.substr(cut + 1);
+  if (cut == std::string::npos || tail.find_first_not_of(kDigits) != std::string::npos ||
+      tail.size() > kMaxCounterDigits) {
+    base += "_0";
+    cut = base.size() - 2;
+    tail = "0";
+  }
+  unsigned long long number = tail.empty() ? 0 : std::strtoull(tail.c_str(), nullptr, 10);
+  return base.substr(0, cut + 1) + std::to_string(number + 1);
+}
+
+void RotateBackups(SaveContext& ctx) { RotateBackups(ctx, CurrentTagText()); }
+
+void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
+  LocalKeptFiles& list = ctx.settings.local;
+  // Nothing was saved this run: there is nothing to keep, only the scratch copy to remove. (Going
+  // on would list a copy for a file that does not exist.)
+  if (!ctx.changesPending) {
+    DropUnchangedScratch(ctx);
+    return;
+  }
+  const std::string& working = ctx.paths.workingPath;
+
+  std::string backupName;
+  if (list.Count() == 0) {
+    backupName = ctx.paths.databasePath + "_0";
+    if (backupName.size() >= kLongPathSize) {
+      ReportMessage("Error updating backup file name data.");
+      ctx.settings.saveFailed = true;
+      return;
+    }
+    list.Append(backupName, nowTag);
+    // A list that does not name the new copy would hide it at the next start: keep the scratch
+    // file instead, so that start offers to recover it.
+    if (!WriteSettings(ctx)) return;
+  } else {
+    backupName = list.BackupFileName.back();
+    std::int64_t age = BackupAgeMinutes(list.BackupFileDate.back(), nowTag);
+    if (list.MinAgeDifference == 0 || age > list.MinAgeDifference) {
+      backupName = NextBackupName(backupName);
+      if (backupName.size() >= kLongPathSize) {
+        ReportMessage("Error updating backup file name data.");
+        ctx.settings.saveFailed = true;
+        return;
+      }
+      const int keep = list.NumberOfFilesToKeep > 0 ? list.NumberOfFilesToKeep : 1;
+      while (list.Count() >= keep) {
+        const std::string oldest = list.BackupFileName.front();
+        // Never delete the file this run is about to replace or is working on.
+        if (oldest != working && oldest != backupName && PathExists(oldest) && !RemoveFile(oldest)) {
+          ReportMessage("Unable to delete old backup file.\nfilename : %s\nYou should check the file permissions)",
+                        oldest.c_str());
+        }
+        list.RemoveOldest();
+      }
+      list.Append(backupName, nowTag);
+      if (!WriteSettings(ctx)) return;
+    }
+    // Otherwise the newest copy is younger than the minimum age difference: it is replaced and
+    // the list stays as it is.
+  }
+
+  if (working == backupName) return;
+  if (PathExists(backupName) && !IsRegularFile(backupName)) {
+    ReportMessage("unable to delete backup file.\nData not saved");
+    AfterRotationFailure(ctx);
+    return;
+  }
+  // rename() replaces an existing copy in one step, so there is no moment without either file.
+  if (!IsRegularFile(working) || std::rename(working.c_str(), backupName.c_str()) != 0) {
+    ReportMessage("unable to copy scratch file to backup file.\nData not saved\n"
+                  "Try recovering data from the scratch file by re-executing the program");
+    AfterRotationFailure(ctx);
+    return;
+  }
+  SyncFolderOf(backupName);
+  ctx.changesPending = false;
+}
+
+void EndOfRunBackups(SaveContext& ctx, int runResult) {
+  if (runResult == kRunResultQuit || ctx.settings.saveFailed) return;
+  RotateBackups(ctx);
+}
+
+}  // namespace quorvel
