@@ -204,6 +204,7 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
     if (answer == kIdYes) {
       paths.databasePath = paths.scratchPath;
       paths.workingPath = paths.scratchPath;
+      paths.recoveredScratch = true;
       return kDiscoveryOk;
     }
     if (!RemoveFile(paths.scratchPath)) {

@@ -58,6 +58,7 @@ struct DataLocations {
   std::string scratchPath;   // base + "/passwdData/PASSWD"
   std::string databasePath;  // the file to open
   std::string workingPath;   // the file saves write to
+  bool recoveredScratch = false;  // the user chose to recover the scratch file left by a crashed run
   InstanceLock instanceLock;  // held for the whole run
 };
 

@@ -4,8 +4,14 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/ProductInfo.h"
 #include "app/StartSteps.h"
+#include "dbfile/Database.h"
+#include "platform/SecureMemory.h"
+#include "settings/SettingsState.h"
+#include "store/RemoteSettings.h"
+#include "store/SecretTable.h"
 
 namespace quorvel {
 
@@ -23,6 +29,16 @@ struct Program {
 
   bool guiStarted = false;
   bool scriptEngineStarted = false;
+
+  // The user's data for this run.
+  DataLocations paths;
+  SettingsState settings;
+  SecretTable table;
+  RemoteSettings remote;
+  DatabaseOptions dbOptions;
+  SecretString masterPassword;  // the working master password
+  bool loadFailed = false;      // the database did not load: nothing may be saved over it
+  std::string fileTimeText;     // last-write time of the database file opened at start
 
   StartSteps steps;
 };

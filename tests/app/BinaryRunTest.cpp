@@ -86,7 +86,8 @@ TEST(QuorvelBinary, BriefModeReportsOnStandardErrorOnly) {
   ProgramRun r = RunQuorvelBinary(dir, "-n Bank -w secret -x '" + dir.str() + "'");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Information\nMy Vaultrix: the secret database cannot be opened by this build yet.\n");
+  // First run: the settings notice goes to standard error like every brief-mode message.
+  EXPECT_EQ(r.err.rfind("Unable to read (or empty) settings file...\n", 0), 0u) << r.err;
 }
 
 }  // namespace

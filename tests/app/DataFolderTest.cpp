@@ -156,6 +156,7 @@ TEST_F(DataFolderTest, ScratchRecoveryYesOpensTheScratchFile) {
   EXPECT_EQ(paths.databasePath, Scratch().string());
   EXPECT_EQ(paths.workingPath, Scratch().string());
   EXPECT_EQ(ReadFileBytes(Scratch()), "unsaved changes");
+  EXPECT_TRUE(paths.recoveredScratch);
   EXPECT_EQ(Texts(rec), std::vector<std::string>{
                             "The last execution of the program appears to have ended unexpectedly.\nDo you wish to "
                             "attempt a recovery of the last changes?"});
