@@ -26,14 +26,16 @@ inline constexpr int kSaveFailed = 8;       // writing failed or was refused (me
 using DatabaseWriterHook = std::function<int(DatabaseSession& session, LineWriter& out)>;
 
 struct SaveContext {
-  SaveContext(DatabaseSession& s, DataLocations& p, SettingsState& st) : session(s), paths(p), settings(st) {}
+  // A scratch file the user chose to recover at start counts as changed from the outset.
+  SaveContext(DatabaseSession& s, DataLocations& p, SettingsState& st)
+      : session(s), paths(p), settings(st), changesPending(p.recoveredScratch) {}
 
   DatabaseSession& session;
   DataLocations& paths;
   SettingsState& settings;  // settings.saveFailed is the run's save-failure flag
   // Set by every save into the working file during this run; cleared when the rotation has moved
   // the working file to its backup name. A scratch file recovered at start counts as changed.
-  bool changesPending = false;
+  bool changesPending;
   // The folder of the program's files, named in the reset instructions (EXECUTABLELOCATION).
   std::string executableFolder;
   // Chooses files for merge, write and the reset instructions; empty: every dialog fails.
