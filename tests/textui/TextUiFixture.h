@@ -38,6 +38,7 @@ class TextUiTest : public TutorTest {
     };
     ctx->hooks.isTerminal = [this](int fd) { return fd == 0 ? stdinTerminal : false; };
     master = "master";
+    ctx->lock.lastAction = times.front();  // screens called directly start unlocked
   }
 
   // Runs `screen` on a script of these lines, answering questions from `answers`.
