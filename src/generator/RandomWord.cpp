@@ -57,10 +57,6 @@ void InitRandomState(GeneratorState& gen) {
 
 float Draw(GeneratorState& gen, const CipherState* cs) {
   InitRandomState(gen);
-  // A 32-bit state alone would leave every word of a run to one of 2^32 sequences; a fresh system
-  // word mixed in at every draw gives each character its own entropy.
-  std::array<std::uint32_t, 1> fresh{};
-  if (RandomWords(fresh) == kCryptoOk) gen.state ^= fresh[0];
   if (cs != nullptr) {
     for (int round = 0; round < 2; ++round) {
       std::array<std::uint32_t, 1> in{gen.state};
@@ -68,6 +64,12 @@ float Draw(GeneratorState& gen, const CipherState* cs) {
       if (WordEncrypt(*cs, out, in) == 1) gen.state = out[0];
     }
   }
+  // A 32-bit state alone would tie every word of a run to one of 2^32 sequences (and a cipher
+  // state that was never set up maps everything to one value); a fresh system word mixed in after
+  // the cipher gives each character its own entropy.
+  std::array<std::uint32_t, 1> fresh{};
+  if (RandomWords(fresh) == kCryptoOk) gen.state ^= fresh[0];
+  if (gen.state == 0) gen.state = 1;  // 0 means "not yet seeded"
   const std::uint32_t m = std::min(Magnitude(gen.state), kStateLimit);
   return static_cast<float>(m) / kDrawScale;
 }
