@@ -76,7 +76,7 @@ struct TextUiContext {
   const CipherState* cipher = nullptr;  // the run's cipher state, for the word generator
   GeneratorState* generator = nullptr;  // the run's random state; nullptr uses the context's own
   bool customBuild = QUORVEL_CUSTOM_BUILD != 0;  // adds " Custom Build" to the main menu banner
-  TextUiHooks hooks;
+  TextUiHooks hooks{};
 
   LockState lock{};
   GeneratorState ownGenerator{};
