@@ -154,7 +154,7 @@ TEST_P(FileEdits, GiveTheirMessage) {
 }
 
 std::string Cut(int n) { return std::string(n, 'A'); }
-const std::string kKey15 = Cut(15), kIdea31 = Cut(31), kHash127 = Cut(127), kBadHex = "G" + Cut(15);
+const std::string kKey15 = Cut(15), kIdea31 = Cut(31), kHash127 = Cut(127), kBadHex = std::string("G").append(Cut(15));
 
 // Line indexes: 0 start, 1 format, 2 N, 3 cycles, 4 codetype, 5 time, 6-9 keys, 10 IDEA key,
 // 11 hash, 12 checksum, 13 constant, 14 automatic cycles, 15 count option, 16 blocks,
@@ -247,7 +247,7 @@ TEST(HeaderLines, TwentyFiveHasNoFlagLinesAndThirtySkipsTwo) {
 TEST(VectorSize, CapacityCoversTheFileAndTheRecordsAlreadyLoaded) {
   MessageRecorder rec;
   SessionState s;
-  for (int i = 0; i < 150; ++i) AddSecret(s.table, ("n" + std::to_string(i)).c_str(), "l", "u", "p");
+  for (int i = 0; i < 150; ++i) AddSecret(s.table, std::string("n").append(std::to_string(i)).c_str(), "l", "u", "p");
   s.typed = {kPassword19};
   ASSERT_EQ(OpenDatabase(s.session, DataFile("format19_three_cycles.passwd")), kDbOk);
   EXPECT_GE(s.table.Capacity(), 150 + 3 + 100);

@@ -24,13 +24,13 @@ void FillSample(SecretTable& t) {
   list.tag = ParseTag("02-03-2020  04:05:06");
   for (int k = 1; k <= 2; ++k) {
     AuxEntry name = NewAuxEntry(kEntryFlagsShown, ParseTag("05-06-2020  07:08:09"));
-    name.name = "Extra " + std::to_string(k);
-    name.value = "pin " + std::to_string(1000 + k);
+    name.name = std::string("Extra ").append(std::to_string(k));
+    name.value = std::string("pin ").append(std::to_string(1000 + k));
     name.number = 7 * k;
     name.size = static_cast<std::int16_t>(20 + k);
     AuxEntry pw = NewAuxEntry(kEntryFlagsHidden, ParseTag("06-07-2021  08:09:10"));
     pw.name = "Password";
-    pw.value = "s3cret #" + std::to_string(k);
+    pw.value = std::string("s3cret #").append(std::to_string(k));
     list.entries.push_back(std::move(name));
     list.entries.push_back(std::move(pw));
   }
@@ -220,7 +220,7 @@ TEST_F(RoundTrip, SettingSelectsTheWrittenFormat) {
     ASSERT_TRUE(out.Open(Path("a"), LineWriter::Mode::Replace));
     ASSERT_EQ(WriteDatabase(w.session, out), kDbOk);
     ASSERT_TRUE(out.Finish());
-    EXPECT_EQ(SplitLines(ReadAll(Path("a")))[1], " " + std::to_string(format));
+    EXPECT_EQ(SplitLines(ReadAll(Path("a")))[1], std::string(" ").append(std::to_string(format)));
     EXPECT_EQ(w.options.lastFormatNumber, format);
   }
 }

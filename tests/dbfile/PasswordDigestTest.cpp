@@ -53,7 +53,7 @@ TEST(PasswordDigest, ZeroByteEndsTheCopyIntoTheNextRound) {
   std::string password;
   std::array<unsigned char, 64> first{};
   for (int i = 0; i < 2000 && password.empty(); ++i) {
-    const std::string p = "pw" + std::to_string(i);
+    const std::string p = std::string("pw").append(std::to_string(i));
     first = ByHand(p, 1, false);
     for (int k = 0; k < 63; ++k) {
       if (first[k] == 0 && first[k + 1] != 0) password = p;

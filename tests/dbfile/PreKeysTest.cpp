@@ -15,8 +15,8 @@ namespace {
 std::string FullKeyFile() {
   std::string text = "# pre-keys for this machine\n";
   for (int i = 1; i <= 8; ++i) {
-    text += "PreKey" + std::to_string(i) + "=0123456789ABCDE" + std::to_string(i) + "\n";
-    text += "PreSeed" + std::to_string(i) + " = fedcba987654321" + std::to_string(i) + "\n";
+    text.append("PreKey").append(std::to_string(i)).append("=0123456789ABCDE").append(std::to_string(i)).append("\n");
+    text.append("PreSeed").append(std::to_string(i)).append(" = fedcba987654321").append(std::to_string(i)).append("\n");
   }
   return text;
 }
@@ -68,8 +68,9 @@ TEST(PreKeys, MissingOrUnreadableValueWarnsOnceAndUsesDefaults) {
   std::string missing = FullKeyFile();
   missing.erase(missing.find("PreSeed5"), missing.find('\n', missing.find("PreSeed5")) - missing.find("PreSeed5") + 1);
   std::string badHex = FullKeyFile();
-  badHex.replace(badHex.find("PreKey3=") + 8, 1, "Z");
-  std::string shortValue = FullKeyFile() + "PreKey8=123\n";
+  badHex[badHex.find("PreKey3=") + 8] = 'Z';
+  std::string shortValue = FullKeyFile();
+  shortValue.append("PreKey8=123\n");
   for (const std::string& text : {missing, badHex, shortValue}) {
     WriteFileBytes(path, text);
     MessageRecorder rec;
