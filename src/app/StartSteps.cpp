@@ -2,6 +2,8 @@
 
 #include "app/Program.h"
 #include "store/TagTime.h"
+#include "textui/TextMenus.h"
+#include "textui/TextUiContext.h"
 #include "tutor/Tutor.h"
 
 namespace quorvel {
@@ -61,6 +63,21 @@ bool FindSecretPassword(Program& p, std::string_view name, SecretString& passwor
   return false;
 }
 
+int RunTextMainMenu(Program& p) {
+  TextUiContext ctx{.tutor = CurrentTutor(),
+                    .table = p.table,
+                    .remote = p.remote,
+                    .dbOptions = p.dbOptions,
+                    .settings = p.settings,
+                    .masterPassword = p.masterPassword,
+                    .fileTimeText = p.fileTimeText,
+                    .productName = p.productName,
+                    .productVersion = p.productVersion,
+                    .copyright = p.copyright,
+                    .dataFolder = p.paths.dataFolder};
+  return TextMainMenu(ctx);
+}
+
 }  // namespace
 
 StartSteps DefaultStartSteps() {
@@ -73,6 +90,7 @@ StartSteps DefaultStartSteps() {
   steps.startScriptEngine = StartScriptEngine;
   steps.stopScriptEngine = StopScriptEngine;
   steps.findSecretPassword = FindSecretPassword;
+  steps.runTextMainMenu = RunTextMainMenu;
   return steps;
 }
 

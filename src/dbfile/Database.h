@@ -35,7 +35,8 @@ struct DatabaseOptions {
 // kDbQuit.
 using PasswordPrompt = std::function<int(SecretString& out)>;
 // The new-master-password screen of the create flow: sets `masterPassword` and writes the new,
-// empty database (through the run's save); kDbQuit when the user quits, anything else goes on.
+// empty database to session.createPath (through the run's save); kDbQuit when the user quits,
+// anything else goes on.
 using NewMasterPasswordScreen = std::function<int()>;
 
 // What opening and writing work on. The references point into the run's program object.
@@ -46,8 +47,11 @@ struct DatabaseSession {
   SecretString& masterPassword;  // the working master password
   bool& firstRun;                // set by the settings reader; no prompt while reading back a new file
   bool& loadFailed;              // set by every failed open; saves are refused while it is set
-  SecretString* handedPassword = nullptr;  // -w: used for one read, then wiped
-  std::string fileTimeText;                // last-write time of the file being read (UTC tag text)
+  SecretString* handedPassword = nullptr;  // -w: used for one read, then wiped (pointer cleared)
+  std::string fileTimeText;                // last-write time of the file being read (set by OpenDatabase)
+  std::string createPath;                  // the create flow sets it before newMasterPassword: the file to write
+  bool skipPasswordCheck = false;          // old formats: take the default word instead of asking
+  bool ignoreChecksum = false;             // accept an empty checksum line
   PasswordPrompt enterMasterPassword;
   NewMasterPasswordScreen newMasterPassword;
   // Ends the program (retry limit); the default exits the process.
@@ -62,8 +66,10 @@ int OpenDatabase(DatabaseSession& session, const std::string& path);
 // its message. The caller opens and finishes the writer (and asks about empty tables).
 int WriteDatabase(DatabaseSession& session, LineWriter& out);
 
-// A master password that can protect a file: not empty, at most 254 characters, and one that the
-// digest can use. Reports why not and returns false.
+// A master password that can protect a file: not empty, at most 150 characters (the digest's
+// and every reader's limit), legal characters only, and more than one character when it packs
+// to nothing (a single letter, digit or blank). Reports why not and returns false.
+// The change and create screens call it before taking a new password.
 bool MasterPasswordUsable(std::string_view password);
 
 }  // namespace quorvel

@@ -8,30 +8,14 @@
 
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program with stdin from /dev/null and no display.
-ProgramRun RunQuorvelBinary(const test::TempDir& dir, const std::string& args) {
-  std::string out = dir.str() + "/stdout";
-  std::string err = dir.str() + "/stderr";
-  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(QUORVEL_BINARY) + "' " + args +
-                    " </dev/null >'" + out + "' 2>'" + err + "'";
-  int status = std::system(cmd.c_str());
-  ProgramRun r;
-  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  r.out = test::ReadFileBytes(out);
-  r.err = test::ReadFileBytes(err);
-  return r;
-}
+using test::ProgramRun;
+using test::RunQuorvelBinary;
 
 TEST(QuorvelBinary, UsageGoesToStandardErrorAndOpensNothing) {
   test::TempDir dir;

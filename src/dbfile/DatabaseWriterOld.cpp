@@ -1,0 +1,72 @@
+// Writer of the old formats: the clear-text formats 0 and 6 (and, for completeness of the
+// family, formats whose passwords are seed-enciphered).
+#include <string>
+
+#include "app/Messages.h"
+#include "dbfile/DatabaseFormat.h"
+#include "dbfile/DatabaseInternal.h"
+#include "dbfile/FieldLines.h"
+#include "dbfile/SeedCipher.h"
+#include "platform/Random.h"
+#include "store/TagTime.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kOldTextMax = 9999;
+constexpr int kOldCipherLineMax = 511;
+
+bool Failed(int rc) {
+  if (rc != kLineFailed) return false;
+  ReportMessage(kMsgExtendedWriteError);
+  return true;
+}
+
+}  // namespace
+
+int WriteOldFormat(DatabaseSession& session, LineWriter& out, int format) {
+  SecretTable& t = session.table;
+  const bool clear = format == kFormatClear || format == kFormatClearDated;
+  const bool cipheredPasswords = format == 2 || format == 8;
+
+  int seed = kDefaultSeed;
+  if (format != 1 && format != 2) {
+    std::uint32_t v = 0;
+    if (RandomBelow(kMaxSeed, v)) seed = static_cast<int>(v) + 1;
+  }
+  if (Failed(out.WriteFormatNumber(seed))) return kDbFailed;
+  // Clear-text files never check this line, so they do not carry the real master password.
+  const std::string master =
+      SeedEncipher(seed, clear ? std::string_view(kClearTextMasterPassword) : session.masterPassword.view());
+  if (Failed(out.WriteString(master, kOldCipherLineMax))) return kDbFailed;
+
+  // Old formats know no deleted records.
+  int live = 0;
+  for (std::int32_t r = 1; r <= t.count; ++r) live += t.IsLive(r) ? 1 : 0;
+  if (Failed(out.WriteFormatNumber(live))) return kDbFailed;
+
+  auto text = [](const SecretPtr& p) { return p ? p->view() : std::string_view(); };
+  for (std::int32_t r = 1; r <= t.count; ++r) {
+    if (!t.IsLive(r)) continue;
+    if (text(t.SysName[r]).empty()) {
+      ReportMessage("Bad database. SysName cannot be zero length.");
+      return kDbFailed;
+    }
+    if (Failed(out.WriteString(text(t.SysName[r]), kOldTextMax))) return kDbFailed;
+    if (Failed(out.WriteString(text(t.SysLocation[r]), kOldTextMax))) return kDbFailed;
+    if (Failed(out.WriteString(text(t.SysUN[r]), kOldTextMax))) return kDbFailed;
+    if (cipheredPasswords) {
+      if (Failed(out.WriteString(SeedEncipher(seed, text(t.SysPW[r])), kOldCipherLineMax))) return kDbFailed;
+    } else if (Failed(out.WriteString(text(t.SysPW[r]), kOldTextMax))) {
+      return kDbFailed;
+    }
+    if (format != kFormatClear) {
+      const std::string date = t.SysPWdat[r] ? std::string(t.SysPWdat[r]->view()) : TagLineText(RecordDate(t, r));
+      if (Failed(out.WriteString(date, kOldDateRead - 1))) return kDbFailed;
+    }
+  }
+  return kDbOk;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,73 @@
+// The database options: hash cycles (with the suggestion for this machine), the automatic flags
+// and the memory reserved for growth.
+#include <string>
+
+#include "app/Messages.h"
+#include "textui/TextMenus.h"
+#include "textui/TextUiCommon.h"
+#include "tutor/PromptPositions.h"
+#include "tutor/Tutor.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kMaxHashCycles = 31;
+constexpr int kMaxVectorLength = 10000;
+
+enum DbAnswer { kCycles = 1, kAutoCycles = 2, kReserve = 3, kAutoReserve = 4, kReturn = 5 };
+
+void ShowOptions(TextUiContext& ctx) {
+  const DatabaseOptions& o = ctx.dbOptions;
+  const int suggested = ctx.hooks.suggestedHashCycles ? ctx.hooks.suggestedHashCycles() : o.hashCycles;
+  PrintFTX(ctx, "  The number of cycles for the hash algorithm = %i", static_cast<int>(o.hashCycles));
+  PrintFTX(ctx, "  The suggested number of cycles for the hash algorithm = %i", suggested);
+  PrintFTX(ctx, "  The number of cycles \"Automatic\" option flag is \"%s\"", SetText(o.autoHashCycles));
+  PrintFTX(ctx, "  The amount of memory reserved for database growth = %i", static_cast<int>(o.vectorSize));
+  PrintFTX(ctx, "  The reserved memory \"Automatic\" option flag is \"%s\"", SetText(o.autoReserve));
+}
+
+}  // namespace
+
+int DatabaseOptionsTX(TextUiContext& ctx) {
+  DatabaseOptions& o = ctx.dbOptions;
+  const std::string maxCycles = std::to_string(kMaxHashCycles);
+  const std::string maxVector = std::to_string(kMaxVectorLength);
+  for (;;) {
+    ShowOptions(ctx);
+    int answer = 0;
+    if (!AskNumberTX(ctx, kPromptDatabaseOptions, {}, answer)) return kTxChanged;
+    int value = 0;
+    switch (answer) {
+      case kCycles:
+        if (!AskNumberTX(ctx, kPromptSetHashCycles, {{"MAXHASHCALLS", maxCycles}}, value)) break;
+        if (value > kMaxHashCycles) {
+          ReportMessage("Too many cycles specified for hash (see help)...\nThe maximum allowed is %i.", kMaxHashCycles);
+          value = kMaxHashCycles;
+        }
+        if (value >= 1) o.hashCycles = value;
+        break;
+      case kAutoCycles:
+        if (AskNumberTX(ctx, kPromptSetHashAuto, {}, value)) o.autoHashCycles = (value == 1);
+        break;
+      case kReserve:
+        if (!AskNumberTX(ctx, kPromptSetReserve, {{"MAXVECTORLENGTH", maxVector}}, value)) break;
+        if (value > kMaxVectorLength) {
+          ReportMessage("The maximum vector length specified is too large (see help)...\nThe maximum allowed is %i.",
+                        kMaxVectorLength);
+          value = kMaxVectorLength;
+        }
+        if (value >= 0) o.vectorSize = value;
+        break;
+      case kAutoReserve:
+        if (AskNumberTX(ctx, kPromptSetReserveAuto, {}, value)) o.autoReserve = (value == 1);
+        break;
+      case kReturn:
+        return kTxChanged;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace quorvel

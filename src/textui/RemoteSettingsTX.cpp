@@ -1,0 +1,116 @@
+// The remote-backup settings: type, location, account and password, stored in the hidden
+// remote-settings record and saved with the database.
+#include "app/Messages.h"
+#include "textui/TextMenus.h"
+#include "textui/TextUiCommon.h"
+#include "tutor/PromptPositions.h"
+#include "tutor/Tutor.h"
+
+namespace quorvel {
+
+namespace {
+
+enum RemoteAnswer { kLeave = 0, kType = 1, kLocation = 2, kUser = 3, kPassword = 4, kStore = 5 };
+
+struct RemoteDraft {
+  std::int32_t type = kRemoteNone;
+  SecretString location;
+  SecretString user;
+  SecretString password;
+};
+
+void ShowDraft(TextUiContext& ctx, const RemoteDraft& d) {
+  PrintTX(ctx, "  Your Remote Backup settings are:");
+  PrintFTX(ctx, "  1)  Remote Type = \"%s\"", RemoteSettingsText(d.type));
+  PrintFTX(ctx, "  2)  Location    = \"%s\"", d.location.c_str());
+  PrintFTX(ctx, "  3)  User Name   = \"%s\"", d.user.c_str());
+  PrintFTX(ctx, "  4)  Password    = \"%s\"", d.password.c_str());
+}
+
+void AskValue(TextUiContext& ctx, const char* what, SecretString& value) {
+  for (;;) {
+    SecretString answer;
+    if (!AskLineTX(ctx, kPromptChangeRemote, {{"WHAT", what}, {"STATE", value.view()}}, answer)) return;
+    if (!FieldFitsTX(answer, what)) continue;
+    value = answer;
+    return;
+  }
+}
+
+int Store(TextUiContext& ctx, const RemoteDraft& d) {
+  RemoteSettings& remote = ctx.remote;
+  remote.type = d.type;
+  remote.location = d.location;
+  remote.user = d.user;
+  remote.password = d.password;
+  // Whatever was worked out from the old location no longer holds.
+  remote.parsedHost.clear();
+  remote.parsedPort.clear();
+  remote.parsedPath.clear();
+  remote.parsed = 0;
+  remote.update = 2;
+  if (UpdateRemoteSettingsRecord(ctx.table, remote) != kRemoteRecordOk) {
+    ReportMessage("Error updating Remote Settings.\nThis is a program bug.%!");
+    return kTxFailed;
+  }
+  if (ctx.hooks.save) ctx.hooks.save();
+  return kTxChanged;
+}
+
+}  // namespace
+
+const char* RemoteSettingsText(std::int32_t type) {
+  switch (type) {
+    case kRemoteNone:
+      return "none";
+    case kRemoteCloudAtCost:
+      return "Cloud at Cost";
+    case kRemoteFtp:
+      return "Yahoo Small Biz (FTPS)";
+    case kRemoteSftp:
+      return "Secure FTP (SFTP)";
+    case kRemoteShare:
+      return "Windows Network Share";
+    default:
+      return "Remote Backup undefined";
+  }
+}
+
+int RemoteSettingsTX(TextUiContext& ctx) {
+  RemoteDraft d;
+  d.type = ctx.remote.type;
+  d.location = ctx.remote.location;
+  d.user = ctx.remote.user;
+  d.password = ctx.remote.password;
+  for (;;) {
+    ShowDraft(ctx, d);
+    int answer = kLeave;
+    if (!AskNumberTX(ctx, kPromptManageRemote, {}, answer)) return kTxDone;
+    switch (answer) {
+      case kLeave:
+        return kTxDone;
+      case kType: {
+        int type = 0;
+        if (!AskNumberTX(ctx, kPromptRemoteServerType, {}, type) || type < 1 || type > 5) break;
+        d.type = type - 1;
+        if (d.type == kRemoteCloudAtCost) d.location = kCloudAtCostLocation;
+        break;
+      }
+      case kLocation:
+        AskValue(ctx, "Location", d.location);
+        break;
+      case kUser:
+        AskValue(ctx, "Account or User Name", d.user);
+        break;
+      case kPassword:
+        AskValue(ctx, "Password", d.password);
+        break;
+      case kStore:
+        return Store(ctx, d);
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace quorvel

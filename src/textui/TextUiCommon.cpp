@@ -1,0 +1,144 @@
+#include "textui/TextUiCommon.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/Messages.h"
+#include "platform/Console.h"
+#include "store/RemoteSettings.h"
+#include "tutor/PromptPositions.h"
+#include "tutor/Tutor.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* kClearSequence = "\033[H\033[2J";
+
+bool IsTerminalFd(TextUiContext& ctx, int fd) {
+  return ctx.hooks.isTerminal ? ctx.hooks.isTerminal(fd) : IsTerminal(fd);
+}
+
+}  // namespace
+
+void PrintTX(TextUiContext& ctx, std::string_view text) { tutPrintString(ctx.tutor, text); }
+
+void PrintFTX(TextUiContext& ctx, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n > 0) {
+    SecretString text;
+    SecureBytes buffer(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(reinterpret_cast<char*>(buffer.data()), buffer.size(), format, args);
+    text.assign(std::string_view(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n)));
+    tutPrintString(ctx.tutor, text.view());
+  }
+  va_end(args);
+}
+
+void PrintBlankTX(TextUiContext& ctx) {
+  if (!ctx.tutor.consoleAttached) return;
+  std::FILE* out = tutOutputStream(ctx.tutor);
+  if (out == nullptr) return;
+  std::fputc('\n', out);
+  std::fflush(out);
+}
+
+void PrintRuleTX(TextUiContext& ctx, char c, int n) { PrintTX(ctx, std::string(static_cast<std::size_t>(n), c)); }
+
+bool StdinIsTerminal(TextUiContext& ctx) { return IsTerminalFd(ctx, 0); }
+
+void AskClearScreenTX(TextUiContext& ctx) {
+  if (!StdinIsTerminal(ctx)) return;
+  if (!IsYes(ReportMessage("Do you wish to clear the screen?%?"))) return;
+  if (!IsTerminalFd(ctx, 1)) return;
+  std::FILE* out = tutOutputStream(ctx.tutor);
+  if (out == nullptr) return;
+  std::fputs(kClearSequence, out);
+  std::fflush(out);
+}
+
+bool IsYes(int answer) { return answer == kIdYes; }
+
+std::time_t NowTX(TextUiContext& ctx) { return ctx.hooks.clock ? ctx.hooks.clock() : std::time(nullptr); }
+
+void RestartLockTimer(TextUiContext& ctx) {
+  ctx.lock.lastAction = NowTX(ctx);
+  ctx.lock.locked = false;
+}
+
+namespace {
+
+// The master-password prompt used when start-up gave no hook of its own.
+int AskMasterPasswordFallback(TextUiContext& ctx, SecretString& out) {
+  tutEchoOff(ctx.tutor);
+  const int rc = tutPromptLine(ctx.tutor, kPromptEnterMasterPassword);
+  if (rc == 1) tutGetLineSecret(ctx.tutor, out);
+  tutEchoOn(ctx.tutor);
+  if (rc != 1 || out == "QUIT") return kDbQuit;
+  return kDbOk;
+}
+
+}  // namespace
+
+int UnlockCheckTX(TextUiContext& ctx, int attempts) {
+  if (!ctx.lock.locked && NowTX(ctx) - ctx.lock.lastAction >= kLockSeconds) ctx.lock.locked = true;
+  if (!ctx.lock.locked) return kUnlockOk;
+  tutFlushLine(ctx.tutor);
+  for (int i = 0; i < attempts; ++i) {
+    SecretString entered;
+    const int rc = ctx.hooks.enterMasterPassword ? ctx.hooks.enterMasterPassword(entered)
+                                                 : AskMasterPasswordFallback(ctx, entered);
+    if (rc == kDbQuit) return kUnlockQuit;
+    if (rc == kDbOk && entered == ctx.masterPassword) {
+      RestartLockTimer(ctx);
+      return kUnlockOk;
+    }
+    ReportMessage(attempts == 1 ? "oops... try again !" : " oops... try again !");
+  }
+  if (attempts > 1) ReportMessage(" are we having a bad day?");
+  return kUnlockFailed;
+}
+
+bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out) {
+  out.clear();
+  if (tutPromptLine(ctx.tutor, position, pairs) != 1) return false;
+  tutGetLineSecret(ctx.tutor, out);
+  return true;
+}
+
+bool FieldFitsTX(const SecretString& value, const char* what) {
+  if (value.size() <= kFieldMaxLength) return true;
+  ReportMessage("The %s that you entered is too long.\nIt must be less than 254 characters.", what);
+  return false;
+}
+
+bool AskNumberTX(TextUiContext& ctx, int position, const TextPairs& pairs, int& out) {
+  if (tutPromptScan(ctx.tutor, position, pairs) != 1) return false;
+  if (tutGetFieldCount(ctx.tutor) < 1) return false;
+  out = tutGetFieldValue(ctx.tutor, 1);
+  return true;
+}
+
+bool IsShownRecord(const SecretTable& table, std::int32_t r) {
+  if (r < 1 || r > table.count || !table.IsLive(r) || table.SysName[r] == nullptr) return false;
+  if ((table.SystemFlags[r] & kArchiveFlag) != 0 &&
+      table.SysName[r]->view().substr(0, kRemoteSettingsMarkerLength) == kRemoteSettingsMarker) {
+    return false;
+  }
+  return true;
+}
+
+int ShownSecretCount(const SecretTable& table) {
+  int n = 0;
+  for (std::int32_t r = 1; r <= table.count; ++r) n += IsShownRecord(table, r) ? 1 : 0;
+  return n;
+}
+
+const char* SetText(bool on) { return on ? "Set" : "Not Set"; }
+
+}  // namespace quorvel

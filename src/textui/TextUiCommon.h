@@ -1,0 +1,58 @@
+#pragma once
+// Small pieces the text-mode screens share: printing lines, the clear-screen question, the lock
+// check, line answers with the length rule, and which records the screens may show.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/SecureMemory.h"
+#include "textui/TextUiContext.h"
+#include "tutor/ReplaceText2.h"
+
+namespace quorvel {
+
+// One output line through the engine (" %s\n").
+void PrintTX(TextUiContext& ctx, std::string_view text);
+// printf-style line; the text is wiped after printing (it may carry secret values).
+void PrintFTX(TextUiContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// An empty line.
+void PrintBlankTX(TextUiContext& ctx);
+// A blank and n copies of c.
+void PrintRuleTX(TextUiContext& ctx, char c, int n);
+
+bool StdinIsTerminal(TextUiContext& ctx);
+// "Do you wish to clear the screen?%?" when standard input is a terminal; Yes clears it.
+void AskClearScreenTX(TextUiContext& ctx);
+
+// ReportMessage's Yes.
+bool IsYes(int answer);
+
+// Results of the unlock check.
+inline constexpr int kUnlockOk = 0;
+inline constexpr int kUnlockFailed = 1;  // the action is abandoned
+inline constexpr int kUnlockQuit = 32;   // end the program
+
+// Before a menu action: sets the lock flag when kLockSeconds have passed since the last action;
+// when set, asks the master password (the rest of the input line dropped) up to `attempts` times.
+// A match restarts the timer. Three mismatches end with " are we having a bad day?"; a single
+// attempt (the display action) reports "oops... try again !".
+int UnlockCheckTX(TextUiContext& ctx, int attempts = 3);
+// Marks the end of a completed action.
+void RestartLockTimer(TextUiContext& ctx);
+std::time_t NowTX(TextUiContext& ctx);
+
+// Asks a line prompt and takes its answer; false when the prompt failed (no input).
+bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out);
+// A text field answer of 255 characters or more is reported with `what` and refused.
+bool FieldFitsTX(const SecretString& value, const char* what);
+// Asks a scan prompt with one integer answer; false when the prompt failed.
+bool AskNumberTX(TextUiContext& ctx, int position, const TextPairs& pairs, int& out);
+
+// A live record the screens may show: in range, holding a name, not the hidden remote-settings record.
+bool IsShownRecord(const SecretTable& table, std::int32_t r);
+// Live records other than the hidden one.
+int ShownSecretCount(const SecretTable& table);
+
+const char* SetText(bool on);  // "Set" / "Not Set"
+
+}  // namespace quorvel
