@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "settings/SaveFixture.h"
+#include "store/RecordEditing.h"
 
 namespace quorvel::test {
 namespace {
@@ -42,6 +43,14 @@ void KillDuringSaves(SaveContext& ctx, const std::function<void(int generation)>
   (void)ctx;
 }
 
+// The half-written files of killed saves: they show that the kills did land inside saves.
+int InterruptedSaves(const std::string& folder) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().rfind("PASSWD.tmp", 0) == 0) ++n;
+  return n;
+}
+
 class SaveCrashTest : public SaveTest {};
 
 TEST_F(SaveCrashTest, KilledSavesLeaveACompleteWorkingFile) {
@@ -64,11 +73,41 @@ TEST_F(SaveCrashTest, KilledSavesLeaveACompleteWorkingFile) {
     ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), kBodyLines + 2) << "round " << round;
   };
   KillDuringSaves(ctx, save, check);
-  // The half-written files of killed saves show that the kills did land inside saves.
-  int interrupted = 0;
-  for (const auto& e : std::filesystem::directory_iterator(data))
-    if (e.path().filename().string().rfind("PASSWD.tmp", 0) == 0) ++interrupted;
-  EXPECT_GT(interrupted, 10);
+  EXPECT_GT(InterruptedSaves(data), 10);
+}
+
+TEST_F(SaveCrashTest, KilledDatabaseSavesAlwaysLeaveAFileThatOpens) {
+  constexpr int kSecrets = 150;
+  for (int i = 0; i < kSecrets; ++i) {
+    SecretInput in;
+    in.name = "Secret " + std::to_string(1000 + i);
+    in.location = "https://example.org/login";
+    in.user = "someone@example.org";
+    in.password = "pw-" + std::to_string(i);
+    ASSERT_EQ(AddSecret(table, in, EditUi::Text, nullptr, nullptr), kAddDone);
+  }
+  auto save = [&](int generation) {
+    // Every save differs (a changed password), so old and new files are told apart.
+    std::int32_t r = FindRecordByName(table, "Secret 1000");
+    CopyLimited(table.SysPW[r], "generation " + std::to_string(generation), kFieldMaxLength);
+    AnswerSink quiet;
+    SaveDatabase(ctx);
+  };
+  auto check = [&](int round) {
+    OtherRun reader;
+    reader.session.enterMasterPassword = [](SecretString& out) {
+      out = "correct horse";
+      return kDbOk;
+    };
+    AnswerSink quiet;
+    ASSERT_EQ(OpenDatabase(reader.session, paths.workingPath), kDbOk) << "round " << round << "\n" << quiet.Transcript();
+    ASSERT_EQ(reader.table.count, kSecrets) << "round " << round;
+    std::int32_t r = FindRecordByName(reader.table, "Secret 1000");
+    ASSERT_GT(r, 0);
+    ASSERT_EQ(reader.table.SysPW[r]->view().rfind("generation ", 0), 0u) << "round " << round;
+  };
+  KillDuringSaves(ctx, save, check);
+  EXPECT_GT(InterruptedSaves(data), 10);
 }
 
 }  // namespace

@@ -67,6 +67,34 @@ class AnswerSink final : public MessageSink {
   std::deque<int> answers_;
 };
 
+// The program objects of a second run: a table, its session and a context saving it.
+struct OtherRun {
+  OtherRun() { session.exitProgram = [](int) {}; }
+  SecretTable table;
+  RemoteSettings remote;
+  DatabaseOptions options;
+  SecretString masterPassword;
+  bool firstRun = false;
+  bool loadFailed = false;
+  DatabaseSession session{.table = table,
+                          .remote = remote,
+                          .options = options,
+                          .masterPassword = masterPassword,
+                          .firstRun = firstRun,
+                          .loadFailed = loadFailed,
+                          .handedPassword = nullptr,
+                          .fileTimeText = {},
+                          .createPath = {},
+                          .skipPasswordCheck = false,
+                          .ignoreChecksum = false,
+                          .enterMasterPassword = {},
+                          .newMasterPassword = {},
+                          .exitProgram = {}};
+  DataLocations paths;
+  SettingsState settings;
+  SaveContext ctx{session, paths, settings};
+};
+
 class SaveTest : public ::testing::Test {
  protected:
   SaveTest() {
@@ -91,7 +119,20 @@ class SaveTest : public ::testing::Test {
   SecretString masterPassword{"correct horse"};
   bool firstRun = false;
   bool loadFailed = false;
-  DatabaseSession session{table, remote, options, masterPassword, firstRun, loadFailed, nullptr, {}, {}, {}, {}};
+  DatabaseSession session{.table = table,
+                          .remote = remote,
+                          .options = options,
+                          .masterPassword = masterPassword,
+                          .firstRun = firstRun,
+                          .loadFailed = loadFailed,
+                          .handedPassword = nullptr,
+                          .fileTimeText = {},
+                          .createPath = {},
+                          .skipPasswordCheck = false,
+                          .ignoreChecksum = false,
+                          .enterMasterPassword = {},
+                          .newMasterPassword = {},
+                          .exitProgram = {}};
   DataLocations paths;
   SettingsState settings;
   SaveContext ctx{session, paths, settings};
