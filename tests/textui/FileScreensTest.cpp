@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include "settings/MergeWrite.h"
+#include "settings/SaveFixture.h"
+#include "store/RecordEditing.h"
 #include "textui/FileScreensTX.h"
 #include "tutor/TutorFixture.h"
 
@@ -146,6 +149,38 @@ TEST_F(FileScreensTest, HookPicksTheScreenByKind) {
   name = root + "/PASSWD";
   EXPECT_EQ(hook(open, name).result, kDialogCancelled);  // the open screen wants it to exist
   EXPECT_TRUE(rec.Saw("***error*** The file does not exist"));
+}
+
+// Write, then merge back, with every file chosen on the text screens.
+TEST_F(FileScreensTest, WriteAndMergeThroughTheTextScreens) {
+  ScopedReporterMode text(ReporterMode::Text);
+  TempDir dataDir;
+  std::filesystem::create_directories(dataDir.path() / "passwdData");
+  OtherRun run;
+  run.paths.settingsPath = dataDir.str() + "/passwdData/PasswdSettings.ini";
+  run.paths.scratchPath = run.paths.workingPath = dataDir.str() + "/passwdData/PASSWD";
+  run.masterPassword = "correct horse";
+  run.session.enterMasterPassword = [](SecretString& out) {
+    out = "correct horse";
+    return kDbOk;
+  };
+  run.ctx.fileDialog = TextFileDialogHook(st);
+  SecretInput in;
+  in.name = "Bank";
+  in.password = "b-pass";
+  ASSERT_EQ(AddSecret(run.table, in, EditUi::Text, nullptr, nullptr), kAddDone);
+
+  MessageRecorder rec;
+  ASSERT_EQ(Start("1\n" + root + "/sub\n3\nPASSWD_export\n4\n" + "1\n" + root + "/sub\n3\nPASSWD_export\n4\n"), kTutOk);
+  EXPECT_EQ(WriteFile(run.ctx), kSaveOk) << rec.Transcript();
+  EXPECT_TRUE(rec.Saw(" File saved to " + root + "/sub/PASSWD_export")) << rec.Transcript();
+  EXPECT_FALSE(std::filesystem::exists(run.paths.workingPath));
+
+  EXPECT_EQ(MergeFile(run.ctx), kDbOk) << rec.Transcript();
+  EXPECT_TRUE(rec.Saw(" Opening " + root + "/sub/PASSWD_export"));
+  EXPECT_EQ(run.table.count, 1);
+  EXPECT_TRUE(run.ctx.changesPending);
+  EXPECT_TRUE(std::filesystem::exists(run.paths.workingPath));
 }
 
 }  // namespace
