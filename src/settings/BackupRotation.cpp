@@ -72,17 +72,14 @@ std::int64_t BackupAgeMinutes(const std::string& newestTag, const std::string& n
 }
 
 std::string NextBackupName(const std::string& name) {
-  std::string base = name;
-  std::size_t cut = base.rfind('_');
-  std::string tail = cut == std::string::npos ? std::string() : base.substr(cut + 1);
-  if (cut == std::string::npos || tail.find_first_not_of(kDigits) != std::string::npos ||
-      tail.size() > kMaxCounterDigits) {
-    base += "_0";
-    cut = base.size() - 2;
-    tail = "0";
-  }
-  unsigned long long number = tail.empty() ? 0 : std::strtoull(tail.c_str(), nullptr, 10);
-  return base.substr(0, cut + 1) + std::to_string(number + 1);
+  const std::size_t cut = name.rfind('_');
+  const bool counted = cut != std::string::npos && name.size() - cut - 1 <= kMaxCounterDigits &&
+                       name.find_first_not_of(kDigits, cut + 1) == std::string::npos;
+  // Without a number of its own the name counts from "_0", so its next name ends in "_1".
+  std::string prefix = counted ? name.substr(0, cut + 1) : name + '_';
+  unsigned long long number = counted ? std::strtoull(name.c_str() + cut + 1, nullptr, 10) : 0;
+  prefix.append(std::to_string(number + 1));
+  return prefix;
 }
 
 void RotateBackups(SaveContext& ctx) { RotateBackups(ctx, CurrentTagText()); }
