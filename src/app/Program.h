@@ -1,6 +1,7 @@
 #pragma once
 // The program object: all state of one run, created by RunQuorvel and passed by reference to
 // every step. Later subsystems add their own state here (paths, tables, settings).
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -9,13 +10,21 @@
 #include "app/StartSteps.h"
 #include "dbfile/Database.h"
 #include "platform/SecureMemory.h"
+#include "settings/SaveDatabase.h"
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
 
 namespace quorvel {
 
+struct TextUiContext;
+
 struct Program {
+  Program();
+  ~Program();
+  // Moving is for building one before the run: the contexts point into the state.
+  Program(Program&&);
+
   CommandLineOptions args;  // values taken from the command line (-w password is wiped on release)
   RunMode mode = RunMode::Gui;
 
@@ -38,7 +47,11 @@ struct Program {
   DatabaseOptions dbOptions;
   SecretString masterPassword;  // the working master password
   bool loadFailed = false;      // the database did not load: nothing may be saved over it
-  std::string fileTimeText;     // last-write time of the database file opened at start
+
+  // Built over the state above for the whole run (RunContexts.h).
+  std::unique_ptr<DatabaseSession> session;
+  std::unique_ptr<SaveContext> saveCtx;
+  std::unique_ptr<TextUiContext> textUi;  // text mode only
 
   StartSteps steps;
 };

@@ -1,6 +1,11 @@
 #include "app/StartSteps.h"
 
 #include "app/Program.h"
+#include "app/RunContexts.h"
+#include "dbfile/CipherResources.h"
+#include "dbfile/crypto/CipherState.h"
+#include "settings/BackupRotation.h"
+#include "settings/SevereError.h"
 #include "store/TagTime.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiContext.h"
@@ -18,9 +23,11 @@ void ResetTables(Program& p) {
   p.settings = SettingsState{};
   p.masterPassword.clear();
   p.loadFailed = false;
+  PrepareRunContexts(p);
 }
 
 void FreeTables(Program& p) {
+  ReleaseRunContexts(p);
   FreeTable(p.table);
   FreeRemoteSettings(p.remote);
   p.settings.local.Clear();
@@ -32,7 +39,11 @@ int Discover(Program& p) {
   DiscoveryInputs inputs;
   inputs.baseOverride = p.args.dataFolder;
   inputs.productName = p.productName;
-  return DiscoverDatabase(inputs, p.settings, p.paths);
+  inputs.showSevereError = [&p] { SevereErrorDialog(*p.saveCtx); };
+  int found = DiscoverDatabase(inputs, p.settings, p.paths);
+  if (found == kDiscoveryOk && p.paths.recoveredScratch) MarkRecoveredScratch(*p.saveCtx);
+  if (p.textUi) p.textUi->dataFolder = p.paths.dataFolder;
+  return found;
 }
 
 bool UseFallback(Program& p, const std::string& path) {
@@ -43,7 +54,21 @@ bool UseFallback(Program& p, const std::string& path) {
 }
 
 bool ReadDatabaseTimes(Program& p) {
-  return GetFileTime2(p.paths.databasePath.c_str(), p.fileTimeText) == kFileTimeOk;
+  return GetFileTime2(p.paths.databasePath.c_str(), p.session->fileTimeText) == kFileTimeOk;
+}
+
+bool InitBigNumbers(Program&) { return InitCipherResources() == kCryptoOk; }
+void ReleaseBigNumbers(Program&) { ReleaseCipherResources(); }
+void LoadRegistryPreKeys(Program&) { LoadPreKeys(); }
+
+int OpenAtStart(Program& p) {
+  DatabaseSession& session = *p.session;
+  session.handedPassword = p.args.masterPassword.empty() ? nullptr : &p.args.masterPassword;
+  if (p.textUi) p.textUi->cipher = &ProcessCipherState();
+  int rc = OpenDatabase(session, p.paths.databasePath);
+  session.handedPassword = nullptr;
+  session.createPath.clear();
+  return rc;
 }
 
 int StartScriptEngine(Program& p) {
@@ -63,20 +88,11 @@ bool FindSecretPassword(Program& p, std::string_view name, SecretString& passwor
   return false;
 }
 
-int RunTextMainMenu(Program& p) {
-  TextUiContext ctx{.tutor = CurrentTutor(),
-                    .table = p.table,
-                    .remote = p.remote,
-                    .dbOptions = p.dbOptions,
-                    .settings = p.settings,
-                    .masterPassword = p.masterPassword,
-                    .fileTimeText = p.fileTimeText,
-                    .productName = p.productName,
-                    .productVersion = p.productVersion,
-                    .copyright = p.copyright,
-                    .dataFolder = p.paths.dataFolder};
-  return TextMainMenu(ctx);
-}
+int RunTextMainMenu(Program& p) { return TextMainMenu(*p.textUi); }
+
+bool SaveFailed(const Program& p) { return p.settings.saveFailed; }
+
+void RotateAtEnd(Program& p) { EndOfRunBackups(*p.saveCtx, kStepOk); }
 
 }  // namespace
 
@@ -87,10 +103,16 @@ StartSteps DefaultStartSteps() {
   steps.discoverDatabase = Discover;
   steps.useFallbackDatabase = UseFallback;
   steps.readDatabaseTimes = ReadDatabaseTimes;
+  steps.initBigNumbers = InitBigNumbers;
+  steps.releaseBigNumbers = ReleaseBigNumbers;
+  steps.loadPreKeys = LoadRegistryPreKeys;
+  steps.openDatabase = OpenAtStart;
   steps.startScriptEngine = StartScriptEngine;
   steps.stopScriptEngine = StopScriptEngine;
   steps.findSecretPassword = FindSecretPassword;
   steps.runTextMainMenu = RunTextMainMenu;
+  steps.saveFailed = SaveFailed;
+  steps.rotateBackups = RotateAtEnd;
   return steps;
 }
 

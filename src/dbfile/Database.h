@@ -48,14 +48,14 @@ struct DatabaseSession {
   bool& firstRun;                // set by the settings reader; no prompt while reading back a new file
   bool& loadFailed;              // set by every failed open; saves are refused while it is set
   SecretString* handedPassword = nullptr;  // -w: used for one read, then wiped (pointer cleared)
-  std::string fileTimeText;                // last-write time of the file being read (set by OpenDatabase)
-  std::string createPath;                  // the create flow sets it before newMasterPassword: the file to write
+  std::string fileTimeText{};                // last-write time of the file being read (set by OpenDatabase)
+  std::string createPath{};                  // the create flow sets it before newMasterPassword: the file to write
   bool skipPasswordCheck = false;          // old formats: take the default word instead of asking
   bool ignoreChecksum = false;             // accept an empty checksum line
-  PasswordPrompt enterMasterPassword;
-  NewMasterPasswordScreen newMasterPassword;
+  PasswordPrompt enterMasterPassword{};
+  NewMasterPasswordScreen newMasterPassword{};
   // Ends the program (retry limit); the default exits the process.
-  std::function<void(int exitCode)> exitProgram;
+  std::function<void(int exitCode)> exitProgram{};
 };
 
 // Opens `path`: the create flow for an empty file, then the reader. kDbOk, kDbFailed or kDbQuit.

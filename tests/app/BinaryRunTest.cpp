@@ -45,19 +45,21 @@ TEST(QuorvelBinary, UsageGoesToStandardErrorAndOpensNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data"));
 }
 
-TEST(QuorvelBinary, TextModeStartsAndStopsCleanly) {
+TEST(QuorvelBinary, TextModeWithoutInputOrTerminalEndsWithCode98) {
+  // A first run asks for a new master password; with standard input empty and no terminal to
+  // switch to, the program cannot be driven and ends with the no-terminal code.
   test::TempDir dir;
   ProgramRun r = RunQuorvelBinary(dir, "-t -x '" + dir.str() + "'");
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find(" My Vaultrix: the secret database cannot be opened by this build yet.\n"), std::string::npos)
-      << r.out;
-  EXPECT_TRUE(r.out.ends_with("The Vaultrix program is done...\n\npress <return> to continue")) << r.out;
+  EXPECT_EQ(r.exitCode, 98);
+  EXPECT_NE(r.out.find("End of input file detected. Switching to keyboard input..."), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("Interactive control impossible, therefore killing program...\n"), std::string::npos) << r.err;
 }
 
 TEST(QuorvelBinary, GuiModeWithoutDisplayRunsInTextMode) {
   test::TempDir dir;
-  ProgramRun r = RunQuorvelBinary(dir, "-r -x '" + dir.str() + "'");
+  // Quitting at the new-master-password prompt ends the run cleanly.
+  test::WriteFileBytes(dir.path() / "quit.txt", "QUIT\n1\n");
+  ProgramRun r = RunQuorvelBinary(dir, "-r -x '" + dir.str() + "' -i '" + dir.str() + "/quit.txt'");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err,
             "Recover mode set\n"

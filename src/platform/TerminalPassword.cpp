@@ -1,0 +1,50 @@
+#include "platform/TerminalPassword.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace quorvel {
+
+bool ReadPasswordFromTerminal(const char* prompt, SecretString& out) {
+  out.clear();
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (write(fd, prompt, std::strlen(prompt)) < 0) {
+    close(fd);
+    return false;
+  }
+  struct termios saved {};
+  bool echoOff = tcgetattr(fd, &saved) == 0;
+  if (echoOff) {
+    struct termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    echoOff = tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+  }
+  // Read byte by byte so nothing past the line stays in a buffer that is not wiped.
+  SecureBytes line;
+  bool gotLine = false;
+  char c;
+  while (line.size() < 4096) {
+    ssize_t n = read(fd, &c, 1);
+    if (n <= 0) break;
+    if (c == '\n') {
+      gotLine = true;
+      break;
+    }
+    line.push_back(static_cast<unsigned char>(c));
+  }
+  if (echoOff) tcsetattr(fd, TCSAFLUSH, &saved);
+  if (write(fd, "\n", 1) < 0) {
+    // Nothing to do: the prompt's line end is cosmetic.
+  }
+  close(fd);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  out.assign(std::string_view(reinterpret_cast<const char*>(line.data()), line.size()));
+  SecureWipe(&c, 1);
+  return gotLine || !line.empty();
+}
+
+}  // namespace quorvel
