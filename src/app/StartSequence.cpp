@@ -71,10 +71,16 @@ void FindAndOpen(Program& program) {
 
   if (!steps.openDatabase) {
     NotAvailable(program, "the secret database");
-  } else if (steps.openDatabase(program) == kStepOk) {
-    int loop = RunMainLoop(program);
+  } else {
+    int loop = steps.openDatabase(program) == kStepOk ? RunMainLoop(program) : kProgramEnd;
     bool saveFailed = steps.saveFailed && steps.saveFailed(program);
-    if (loop != kProgramEnd && !saveFailed && steps.rotateBackups) steps.rotateBackups(program);
+    if (!saveFailed) {
+      if (loop != kProgramEnd) {
+        if (steps.rotateBackups) steps.rotateBackups(program);
+      } else if (steps.discardUnchangedScratch) {
+        steps.discardUnchangedScratch(program);
+      }
+    }
   }
   if (steps.releaseBigNumbers) steps.releaseBigNumbers(program);
 }

@@ -93,6 +93,7 @@ int RunTextMainMenu(Program& p) { return TextMainMenu(*p.textUi); }
 bool SaveFailed(const Program& p) { return p.settings.saveFailed; }
 
 void RotateAtEnd(Program& p) { EndOfRunBackups(*p.saveCtx, kStepOk); }
+void DiscardUnchangedScratch(Program& p) { EndOfRunBackups(*p.saveCtx, kRunResultQuit); }
 
 }  // namespace
 
@@ -113,6 +114,7 @@ StartSteps DefaultStartSteps() {
   steps.runTextMainMenu = RunTextMainMenu;
   steps.saveFailed = SaveFailed;
   steps.rotateBackups = RotateAtEnd;
+  steps.discardUnchangedScratch = DiscardUnchangedScratch;
   return steps;
 }
 

@@ -57,6 +57,9 @@ struct StartSteps {
   // After the main loop: whether a save failed during the run, and the backup rotation.
   std::function<bool(const Program&)> saveFailed;
   std::function<void(Program&)> rotateBackups;
+  // A run that ends without a rotation (the open failed, or a menu ended the program) removes its
+  // scratch copy when nothing was saved into it, so the next start does not take it for a crash.
+  std::function<void(Program&)> discardUnchangedScratch;
 
   // Shutdown: unload the help viewer, free the prompt texts, clean up the transfer library,
   // release the single-instance lock.

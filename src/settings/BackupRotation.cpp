@@ -151,7 +151,13 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
 }
 
 void EndOfRunBackups(SaveContext& ctx, int runResult) {
-  if (runResult == kRunResultQuit || ctx.settings.saveFailed) return;
+  if (ctx.settings.saveFailed) return;
+  if (runResult == kRunResultQuit) {
+    // Nothing to keep, but an untouched scratch copy left behind would make the next start ask
+    // to recover from a crash that never happened.
+    if (!ctx.changesPending) DropUnchangedScratch(ctx);
+    return;
+  }
   RotateBackups(ctx);
 }
 

@@ -25,9 +25,9 @@ std::string NextBackupName(const std::string& name);
 void RotateBackups(SaveContext& ctx);
 void RotateBackups(SaveContext& ctx, const std::string& nowTag);
 
-// The end-of-run step start-up calls with the main loop's result: nothing after a save failure
-// or a run that ended with 32 (the scratch file then stays for the next start's recovery
-// question), else RotateBackups.
+// The end-of-run step start-up calls with the main loop's result: nothing after a save failure;
+// after a run that ended with 32 only an unchanged scratch copy is removed (changed data stays for
+// the next start's recovery question); else RotateBackups.
 void EndOfRunBackups(SaveContext& ctx, int runResult);
 
 }  // namespace quorvel

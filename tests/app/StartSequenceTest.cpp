@@ -72,6 +72,7 @@ Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bo
   };
   s.saveFailed = [saveFailed](const Program&) { return saveFailed; };
   s.rotateBackups = [&t](Program&) { t.calls.push_back("rotate"); };
+  s.discardUnchangedScratch = [&t](Program&) { t.calls.push_back("drop"); };
   return p;
 }
 
@@ -88,14 +89,14 @@ TEST(StartSequence, StepOrderAndBackupRotation) {
       {"gui run", RunMode::Gui, kDiscoverFound, kStepOk, 8, false,
        "reset discover times gmp prekeys open:pw dialog rotate ungmp free "},
       {"end result skips rotation", RunMode::Text, kDiscoverFound, kStepOk, kProgramEnd, false,
-       "reset discover times gmp prekeys open:pw menu ungmp free "},
+       "reset discover times gmp prekeys open:pw menu drop ungmp free "},
       {"failed save skips rotation", RunMode::Gui, kDiscoverFound, kStepOk, kStepOk, true,
        "reset discover times gmp prekeys open:pw dialog ungmp free "},
       {"open failed", RunMode::Text, kDiscoverFound, 8, kStepOk, false,
-       "reset discover times gmp prekeys open:pw ungmp free "},
+       "reset discover times gmp prekeys open:pw drop ungmp free "},
       {"nothing found", RunMode::Text, kDiscoverStop, kStepOk, kStepOk, false, "reset discover free "},
       {"brief unknown name", RunMode::Brief, kDiscoverFound, kStepOk, 0, false,
-       "reset discover times gmp prekeys open:pw find:Nope ungmp free "},
+       "reset discover times gmp prekeys open:pw find:Nope drop ungmp free "},
   };
   for (const auto& c : cases) {
     MessageRecorder rec;
@@ -182,7 +183,7 @@ TEST(StartSequence, FallbackSearchInTheCurrentFolder) {
     EXPECT_TRUE(rec.Saw(std::string("My Vaultrix found the following file and will now try to read it:\n") + cwd +
                         "/PASSWD."))
         << rec.Transcript();
-    EXPECT_EQ(t.text(), "reset discover fallback:PASSWD times gmp prekeys open: menu ungmp free ");
+    EXPECT_EQ(t.text(), "reset discover fallback:PASSWD times gmp prekeys open: menu drop ungmp free ");
   }
 }
 

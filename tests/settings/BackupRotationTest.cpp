@@ -222,6 +222,15 @@ TEST_F(RotationTest, EndOfRunSkipsAfterQuitOrSaveFailure) {
   EXPECT_EQ(ReadFileBytes(Data("PASSWD_1")), "pending");
 }
 
+TEST_F(RotationTest, QuitWithoutChangesRemovesTheUntouchedScratchCopy) {
+  AnswerSink sink;
+  ListCopies(1);
+  WriteFileBytes(paths.scratchPath, "copy of the newest");
+  EndOfRunBackups(ctx, kRunResultQuit);
+  EXPECT_FALSE(Exists(paths.scratchPath));
+  EXPECT_EQ(settings.local.Count(), 1);
+}
+
 // --- failures: the message, and the scratch file kept whenever data might be lost ---
 
 TEST_F(RotationTest, UnwritableSettingsKeepsTheScratchFile) {
