@@ -2,6 +2,8 @@
 #include "app/DataFolder.h"
 
 #include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -169,6 +171,28 @@ int GetSettingsFileName(const std::string& base, StartupLog& log, DataLocations&
   return kNameOk;
 }
 
+namespace {
+
+// Saves write "<file>.tmpXXXXXX" beside their target and rename it over the target once complete.
+// A run killed in between leaves the unfinished file behind; with the data folder locked by this
+// run, any such file is stale and holds nothing the target does not.
+void RemoveUnfinishedWrites(const std::string& dataFolder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dataFolder, ec)) {
+    std::string name = entry.path().filename().string();
+    for (const char* target : {kScratchFileName, kLocalSettingsFileName}) {
+      std::string prefix = std::string(target) + ".tmp";
+      bool unique = name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+                    std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+      if (unique && entry.is_regular_file(ec)) {
+        std::filesystem::remove(entry.path(), ec);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, DataLocations& paths) {
   StartupLog log;
   paths.databasePath = kScratchFileName;
@@ -189,6 +213,7 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   std::size_t cut = paths.settingsPath.find_last_of("\\/");
   paths.dataFolder = paths.settingsPath.substr(0, cut + 1);
   paths.scratchPath = paths.dataFolder + kScratchFileName;
+  RemoveUnfinishedWrites(paths.dataFolder);
 
   if (!ReadSettingsAtStart(inputs, settings, paths)) {
     ShowLog(log);

@@ -146,6 +146,20 @@ TEST_F(DataFolderTest, KeptCopyIsCopiedToTheScratchFile) {
   EXPECT_TRUE(rec.messages().empty()) << rec.Transcript();
 }
 
+TEST_F(DataFolderTest, UnfinishedWritesOfAKilledRunAreRemoved) {
+  Prepare({{"PASSWD_0", true}});
+  WriteFileBytes(DataFolder() / "PASSWD.tmpA1b2C3", "half a database");
+  WriteFileBytes(DataFolder() / "PasswdSettings.ini.tmpZZZZZZ", "half a list");
+  WriteFileBytes(DataFolder() / "PASSWD.tmp-notes", "the user's own file");
+  MessageRecorder rec;
+  SettingsState settings;
+  DataLocations paths;
+  ASSERT_EQ(Discover(paths, settings), kDiscoveryOk);
+  EXPECT_FALSE(fs::exists(DataFolder() / "PASSWD.tmpA1b2C3"));
+  EXPECT_FALSE(fs::exists(DataFolder() / "PasswdSettings.ini.tmpZZZZZZ"));
+  EXPECT_TRUE(fs::exists(DataFolder() / "PASSWD.tmp-notes"));
+}
+
 TEST_F(DataFolderTest, ScratchRecoveryYesOpensTheScratchFile) {
   Prepare({{"PASSWD_0", true}});
   WriteFileBytes(Scratch(), "unsaved changes");
