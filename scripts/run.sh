@@ -3,5 +3,5 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-BUILD_TYPE=Release ./scripts/build.sh build -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
+BUILD_TYPE=Release ./scripts/build.sh build -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON
 exec ./build/src/quorvel "$@"
