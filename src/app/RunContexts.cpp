@@ -1,8 +1,11 @@
 #include "app/RunContexts.h"
 
+#include <cstdlib>
+
 #include "dbfile/CipherResources.h"
 #include "dbfile/HashCycles.h"
 #include "platform/TerminalPassword.h"
+#include "settings/BackupRotation.h"
 #include "settings/MergeWrite.h"
 #include "settings/SettingsFile.h"
 #include "textui/EnterMasterPasswordTX.h"
@@ -58,6 +61,12 @@ void PrepareRunContexts(Program& p) {
                                                                 .loadFailed = p.loadFailed});
   p.saveCtx = std::make_unique<SaveContext>(*p.session, p.paths, p.settings);
   p.saveCtx->executableFolder = p.exeFolder;
+  // The password retry limit ends the program on the spot; a scratch copy nothing was saved into
+  // must go with it, or the next start would ask to recover from a crash that never happened.
+  p.session->exitProgram = [&p](int exitCode) {
+    EndOfRunBackups(*p.saveCtx, kRunResultQuit);
+    std::exit(exitCode);
+  };
 
   if (p.mode == RunMode::Text) {
     BuildTextUi(p);
