@@ -1,5 +1,7 @@
 #include "store/RecordEditing.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -136,11 +138,19 @@ bool CheckFieldLength(SecretField field, std::string_view value, EditUi ui) {
 }
 
 bool NameInUse(const SecretTable& table, std::string_view name, std::int32_t except) {
+  // The sort-and-merge keeps one secret per name regardless of case, so a name that differs from
+  // a live one only in case would silently replace that secret: it counts as taken.
+  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto same = [&](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+             return fold(x) == fold(y);
+           });
+  };
   const std::string_view wanted = name.substr(0, std::min(name.size(), kNameCompareLength));
   for (std::int32_t r = 1; r <= table.count; ++r) {
     if (r == except || !table.IsLive(r) || table.SysName[r] == nullptr) continue;
     const std::string_view have = table.SysName[r]->view();
-    if (have.substr(0, std::min(have.size(), kNameCompareLength)) == wanted) return true;
+    if (same(have.substr(0, std::min(have.size(), kNameCompareLength)), wanted)) return true;
   }
   return false;
 }

@@ -57,7 +57,8 @@ enum class SecretField { Name, Location, User, Password };
 // front end's message and refused.
 bool CheckFieldLength(SecretField field, std::string_view value, EditUi ui);
 
-// True when a live record other than `except` is named `name` (case-sensitive, first 255 characters).
+// True when a live record other than `except` has the name `name`, compared without regard to case
+// (the merge would fold the two into one secret) over the first 255 characters.
 bool NameInUse(const SecretTable& table, std::string_view name, std::int32_t except = 0);
 
 // 1 new absent, 2 old absent (tag stamped), 3 equal, 4 different (tag stamped).

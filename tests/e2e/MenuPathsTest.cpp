@@ -50,19 +50,17 @@ TEST(MenuPaths, ListDisplayAndAddWithTheirLimitsAndMessages) {
   EXPECT_EQ(v.Brief("other", "pw").out, "\n");
 }
 
-// Names are unique as typed, but the table keeps one secret per name regardless of case: adding
-// "ABC" next to "abc" passes without a message and the newer of the two survives.
-TEST(MenuPaths, ANameDifferingOnlyInCaseIsAcceptedAndReplacesTheOlderSecret) {
+// The table keeps one secret per name regardless of case, so a name differing only in case from
+// a live secret is refused instead of silently replacing it.
+TEST(MenuPaths, ANameDifferingOnlyInCaseIsRefusedAndNothingIsLost) {
   Vault v;
-  ProgramRun r = v.Text(Create("pw") + "3\n" + AddSecretAnswers("abc", "", "", "lower") +
-                        AddSecretAnswers("ABC", "", "", "upper") + "5\n" + kListAll + "5\n");
+  ProgramRun r = v.Text(Create("pw") + "3\n" + AddSecretAnswers("abc", "", "", "lower") + "1\nABC\nABC2\n\n\nupper\n1\n" +
+                        "5\n" + kListAll + "5\n");
   ASSERT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_THAT(r.out, HasSubstr("  \"abc\" saved..."));
-  EXPECT_THAT(r.out, HasSubstr("  \"ABC\" saved..."));
-  EXPECT_THAT(Flat(r.out), Not(HasSubstr("allready in use")));
-  EXPECT_THAT(ListedNames(r.out), ElementsAre("ABC"));
-  EXPECT_EQ(v.Brief("ABC", "pw").out, "upper\n");
-  EXPECT_EQ(v.Brief("abc", "pw").out, "");
+  EXPECT_THAT(Flat(r.out), HasSubstr("The name \"ABC\" is allready in use. You must specify a unique Secret Name"));
+  EXPECT_THAT(ListedNames(r.out), ElementsAre("abc", "ABC2"));
+  EXPECT_EQ(v.Brief("abc", "pw").out, "lower\n");
+  EXPECT_EQ(v.Brief("ABC2", "pw").out, "upper\n");
 }
 
 TEST(MenuPaths, ChangeScreenEditsEveryKindOfLine) {

@@ -138,16 +138,16 @@ TEST(AddSecret, RefusesEmptyAndDuplicateNames) {
   }
 }
 
-TEST(AddSecret, CaseVariantPassesUniquenessThenMergesIntoOne) {
+TEST(AddSecret, CaseVariantOfALiveNameIsRefusedSoNoSecretIsMergedAway) {
   test::MessageRecorder recorder;
   SecretTable t;
   Put(t, {.name = "ABC", .date = kLongAgo, .password = "old", .listTag = kLongAgo});
   SecretInput in = Input("abc", "l", "u", "new");
-  ASSERT_EQ(AddSecret(t, in, EditUi::Text, nullptr, nullptr), kAddDone);
-  EXPECT_TRUE(recorder.messages().empty());
+  EXPECT_NE(AddSecret(t, in, EditUi::Text, nullptr, nullptr), kAddDone);
+  EXPECT_EQ(recorder.Transcript(), "The name \"abc\" is allready in use.\nYou must specify a unique Secret Name");
   ASSERT_EQ(t.count, 1);
-  EXPECT_EQ(Text(t.SysName[1]), "abc");
-  EXPECT_EQ(Text(t.SysPW[1]), "new");
+  EXPECT_EQ(Text(t.SysName[1]), "ABC");
+  EXPECT_EQ(Text(t.SysPW[1]), "old");
 }
 
 TEST(AddSecret, NameOfADeletedSecretIsFreeAgain) {

@@ -42,10 +42,10 @@ TEST_F(EditScreensTest, AddTooLongOptionalFieldsAreAskedAgainAndNoDeclines) {
 TEST_F(EditScreensTest, AddOverDeletedNameAndCaseVariant) {
   Put(table, {.name = "ABC"});
   Put(table, {.name = "gone", .live = false});
-  Run("abc\n\n\n\n", {true}, AddSecretTX);
-  EXPECT_FALSE(Saw("allready in use"));
-  // The merge folds names that differ only in case into one secret.
-  EXPECT_EQ(LiveNames().size(), 1u);
+  // A case variant of a live name would be folded into it by the merge: it is asked again.
+  Run("abc\nabc2\n\n\n\n", {true}, AddSecretTX);
+  EXPECT_TRUE(Saw("The name \"abc\" is allready in use."));
+  EXPECT_EQ(LiveNames().size(), 2u);
   Run("gone\n\n\npw2\n", {true}, AddSecretTX);
   EXPECT_FALSE(Saw("allready in use"));
   const std::int32_t r = FindRecordByName(table, "gone");
