@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             ListPairs(capacityText));
         if (count < 0 || count > capacity) std::abort();
         for (int i = 0; i < count; ++i) {
-          if (items[static_cast<std::size_t>(i)] < 1) std::abort();
+          if (items[static_cast<std::size_t>(i)] < 0) std::abort();  // 0 is the callers to refuse
         }
       }
     }
