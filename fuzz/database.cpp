@@ -1,0 +1,64 @@
+// The database reader on arbitrary files: the frame, the old and the extended formats, the
+// master-password check (answered with the fixtures' passwords, then quit) and the records.
+#include <string>
+
+#include "FuzzSupport.h"
+#include "dbfile/Database.h"
+#include "dbfile/DatabaseFormat.h"
+#include "dbfile/LineReader.h"
+#include "store/RecordEditing.h"
+#include "store/SecretTable.h"
+
+namespace {
+
+// The passwords of the fixture files the corpus starts from.
+constexpr const char* kPasswords[] = {"Tessaly fixture 19", "Old style 17"};
+
+// Each hash cycle doubles the digest work on purpose; a file asking for many of them is slow by
+// design, not a fault, so the fuzzer leaves those alone.
+constexpr int kMaxFuzzCycles = 6;
+
+bool TooManyCycles(const std::string& path) {
+  quorvel::LineReader in;
+  if (!in.Open(path)) return false;
+  std::string first;
+  int format = 0, lines = 0, cycles = 0;
+  if (in.ReadText(first, quorvel::kStartMarkerRead) <= 0) return false;
+  if (in.ReadNumber(format) != quorvel::kLineOk || format < quorvel::kFirstExtendedFormat) return false;
+  if (in.ReadNumber(lines) != quorvel::kLineOk) return false;
+  if (in.ReadNumber(cycles) != quorvel::kLineOk) return false;
+  return cycles > kMaxFuzzCycles;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  quorvel::fuzz::QuietSink quiet;
+  quorvel::fuzz::InputFile file(data, size);
+  if (TooManyCycles(file.path())) return 0;
+
+  quorvel::SecretTable table;
+  quorvel::RemoteSettings remote;
+  quorvel::DatabaseOptions options;
+  quorvel::SecretString masterPassword;
+  bool firstRun = false;
+  bool loadFailed = false;
+  int prompts = 0;
+  int exits = 0;
+  quorvel::DatabaseSession session{.table = table,
+                                   .remote = remote,
+                                   .options = options,
+                                   .masterPassword = masterPassword,
+                                   .firstRun = firstRun,
+                                   .loadFailed = loadFailed};
+  session.enterMasterPassword = [&prompts](quorvel::SecretString& out) {
+    if (prompts >= static_cast<int>(std::size(kPasswords))) return quorvel::kDbQuit;
+    out = kPasswords[prompts++];
+    return quorvel::kDbOk;
+  };
+  session.newMasterPassword = [] { return quorvel::kDbQuit; };
+  session.exitProgram = [&exits](int) { ++exits; };
+  quorvel::OpenDatabase(session, file.path());
+  quorvel::FreeTable(table);
+  return 0;
+}
