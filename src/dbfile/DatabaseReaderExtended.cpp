@@ -193,7 +193,9 @@ class ExtendedReader {
   }
 
   int ReadList(std::int32_t r, int entryCount, int lineCount, int& lines) {
-    if (!Tagged() && lineCount <= kLinesNoList) {
+    // Formats up to 18 store no list lines in a record of at most 13 lines (in format 18 such a
+    // record then fails on its own lines, as other readers of the format fail it).
+    if (ctx_.format < kFormatCurrent && lineCount <= kLinesNoList) {
       t_.ExData[r] = NewAuxList(CurrentUtcTag());
       return kDbOk;
     }

@@ -37,9 +37,12 @@ int WriteOldFormat(DatabaseSession& session, LineWriter& out, int format) {
   }
   if (Failed(out.WriteFormatNumber(seed))) return kDbFailed;
   // Clear-text files never check this line, so they do not carry the real master password.
-  const std::string master =
+  // The seed travels with the file, so its cipher hides nothing: the line is wiped like clear text.
+  std::string master =
       SeedEncipher(seed, clear ? std::string_view(kClearTextMasterPassword) : session.masterPassword.view());
-  if (Failed(out.WriteString(master, kOldCipherLineMax))) return kDbFailed;
+  const int masterRc = out.WriteString(master, kOldCipherLineMax);
+  SecureWipe(master.data(), master.size());
+  if (Failed(masterRc)) return kDbFailed;
 
   // Old formats know no deleted records.
   int live = 0;
@@ -57,7 +60,10 @@ int WriteOldFormat(DatabaseSession& session, LineWriter& out, int format) {
     if (Failed(out.WriteString(text(t.SysLocation[r]), kOldTextMax))) return kDbFailed;
     if (Failed(out.WriteString(text(t.SysUN[r]), kOldTextMax))) return kDbFailed;
     if (cipheredPasswords) {
-      if (Failed(out.WriteString(SeedEncipher(seed, text(t.SysPW[r])), kOldCipherLineMax))) return kDbFailed;
+      std::string line = SeedEncipher(seed, text(t.SysPW[r]));
+      const int rc = out.WriteString(line, kOldCipherLineMax);
+      SecureWipe(line.data(), line.size());
+      if (Failed(rc)) return kDbFailed;
     } else if (Failed(out.WriteString(text(t.SysPW[r]), kOldTextMax))) {
       return kDbFailed;
     }

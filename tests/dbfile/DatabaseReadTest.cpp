@@ -45,6 +45,22 @@ TEST(ReadFixtures, Format18Tagged) {
   EXPECT_EQ(s.options.lastFormatNumber, 18);
 }
 
+TEST(ReadFixtures, Format18RecordOfThirteenLinesHasNoListLines) {
+  // Up to format 18 a record of at most 13 lines stores no list lines, so the reader goes
+  // straight to the name field, which here is the list's time tag and no hex text.
+  auto lines = SplitLines(ReadAll(DataFile("format18_tagged.passwd")));
+  ASSERT_EQ(lines[28], "             30");
+  lines[28] = "             13";
+  TempDir dir;
+  const std::string path = (dir.path() / "PASSWD").string();
+  WriteFileBytes(path, JoinLines(lines));
+  MessageRecorder rec;
+  SessionState s;
+  s.typed = {kPassword19};
+  EXPECT_EQ(OpenDatabase(s.session, path), kDbFailed);
+  EXPECT_EQ(rec.Transcript(), "Error reading extened passwd file.");
+}
+
 TEST(ReadFixtures, Format17DatesEveryFieldByTheRecord) {
   MessageRecorder rec;
   SessionState s;

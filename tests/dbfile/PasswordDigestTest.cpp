@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "dbfile/HashCycles.h"
 #include "dbfile/PasswordDigest.h"
@@ -75,6 +76,16 @@ TEST(PasswordDigest, KnownValuesWithDefaultPreKeys) {
   EXPECT_EQ(HexFromBytes(d.bytes),
             "75114BF2A59DB8EE06C34622D631F20F27E43222BD6E789F9B4C210C43D4719F"
             "B09D19B7C9FCC6126269D2C97671D1883162F731788851AE5E887AB361193DEE");
+}
+
+TEST(PasswordDigest, FixturePasswordsScrambleToFullWidthInEveryRound) {
+  // Readers that refuse a scrambling round below 2^504 must open the checked-in fixtures too.
+  for (auto [password, cycles] : {std::pair{"Tessaly fixture 19", 3}, std::pair{"Old style 17", 2}}) {
+    Digest d;
+    bool shortRound = true;
+    ASSERT_EQ(ComputePasswordDigest(ProcessCipherState(), password, cycles, 3, d, &shortRound), kDigestOk);
+    EXPECT_FALSE(shortRound) << password;
+  }
 }
 
 TEST(PasswordDigest, PasswordThatPacksToNothingEndsWithoutAMessage) {
