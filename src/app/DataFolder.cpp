@@ -234,11 +234,12 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
     }
     if (!RemoveFile(paths.scratchPath)) {
       int err = errno;
-      std::string text = ErrorTextWithCode(err, kErrorTextSize);
+      char text[kErrorTextSize];
+      GetErrorText(text, sizeof text, err);
       ReportMessage(
           "Scratch file delete failed.\nCheck file permisions, ownership, and \"read only\" satatus or manually "
           "delete the file.\nIt's location is:\n%s\nThe Windows error number is %x\nWindows says:\n\"%s\"",
-          paths.scratchPath.c_str(), err, text.c_str());
+          paths.scratchPath.c_str(), err, text);
       return kDiscoveryStop;
     }
   }
