@@ -223,6 +223,13 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   // A scratch file left behind means the last run ended abnormally; it is dealt with before any
   // kept copy is chosen.
   if (PathExists(paths.scratchPath)) {
+    if (!inputs.canAskUser) {
+      ReportMessage(
+          "The last execution of the program appears to have ended unexpectedly.\nStart %s in text or window mode "
+          "to recover the last changes.",
+          inputs.productName.c_str());
+      return kDiscoveryStop;
+    }
     int answer = ReportMessage(
         "The last execution of the program appears to have ended unexpectedly.\nDo you wish to attempt a recovery "
         "of the last changes?%?");
