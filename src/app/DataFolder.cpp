@@ -17,7 +17,10 @@ namespace {
 
 constexpr std::size_t kErrorTextSize = 256;
 
-void ShowLog(const StartupLog& log) { ReportMessage("%s", log.text.c_str()); }
+// A failure reported on the spot may leave nothing in the log: no empty message after it.
+void ShowLog(const StartupLog& log) {
+  if (!log.text.empty()) ReportMessage("%s", log.text.c_str());
+}
 
 // A kept copy counts as present when it is a regular file whose path fits the path buffers.
 bool KeptCopyExists(const std::string& path) {
