@@ -17,7 +17,10 @@ namespace {
 
 constexpr std::size_t kErrorTextSize = 256;
 
-void ShowLog(const StartupLog& log) { ReportMessage("%s", log.text.c_str()); }
+// A failure reported on the spot may leave nothing in the log: no empty message after it.
+void ShowLog(const StartupLog& log) {
+  if (!log.text.empty()) ReportMessage("%s", log.text.c_str());
+}
 
 // A kept copy counts as present when it is a regular file whose path fits the path buffers.
 bool KeptCopyExists(const std::string& path) {
@@ -223,6 +226,13 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   // A scratch file left behind means the last run ended abnormally; it is dealt with before any
   // kept copy is chosen.
   if (PathExists(paths.scratchPath)) {
+    if (!inputs.canAskUser) {
+      ReportMessage(
+          "The last execution of the program appears to have ended unexpectedly.\nStart %s in text or window mode "
+          "to recover the last changes.",
+          inputs.productName.c_str());
+      return kDiscoveryStop;
+    }
     int answer = ReportMessage(
         "The last execution of the program appears to have ended unexpectedly.\nDo you wish to attempt a recovery "
         "of the last changes?%?");
@@ -234,11 +244,12 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
     }
     if (!RemoveFile(paths.scratchPath)) {
       int err = errno;
-      std::string text = ErrorTextWithCode(err, kErrorTextSize);
+      char text[kErrorTextSize];
+      GetErrorText(text, sizeof text, err);
       ReportMessage(
           "Scratch file delete failed.\nCheck file permisions, ownership, and \"read only\" satatus or manually "
           "delete the file.\nIt's location is:\n%s\nThe Windows error number is %x\nWindows says:\n\"%s\"",
-          paths.scratchPath.c_str(), err, text.c_str());
+          paths.scratchPath.c_str(), err, text);
       return kDiscoveryStop;
     }
   }

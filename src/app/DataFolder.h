@@ -68,6 +68,9 @@ struct DiscoveryInputs {
   // The severe-error dialog, shown when the newest kept copy is missing. Empty: nothing shown.
   std::function<void()> showSevereError;
   SettingsReadOptions settingsOptions;
+  // False when no one can answer a question (brief mode): a crashed run's scratch file is then
+  // left in place for the next interactive start instead of being discarded unasked.
+  bool canAskUser = true;
 };
 
 // Result kDiscoveryStop, kDiscoveryOk or kDiscoveryNotFound (see above).

@@ -39,6 +39,7 @@ int Discover(Program& p) {
   DiscoveryInputs inputs;
   inputs.baseOverride = p.args.dataFolder;
   inputs.productName = p.productName;
+  inputs.canAskUser = p.mode != RunMode::Brief;
   inputs.showSevereError = [&p] { SevereErrorDialog(*p.saveCtx); };
   int found = DiscoverDatabase(inputs, p.settings, p.paths);
   if (found == kDiscoveryOk && p.paths.recoveredScratch) MarkRecoveredScratch(*p.saveCtx);

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 namespace quorvel {
 
@@ -111,15 +110,5 @@ bool CopyFileNoOverwrite(const std::string& from, const std::string& to) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-
-std::string ErrorTextWithCode(int code, std::size_t size) {
-  if (size < 16) return {};
-  std::string text = std::system_category().message(code);
-  char out[1024];
-  int precision = static_cast<int>(size - 16);
-  std::snprintf(out, sizeof out < size ? sizeof out : size, "%.*s (0x%x)", precision, text.c_str(),
-                static_cast<unsigned>(code));
-  return out;
-}
 
 }  // namespace quorvel

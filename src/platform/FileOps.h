@@ -1,6 +1,6 @@
 #pragma once
 // File-system calls used by the data folder discovery and the saves: existence checks, creating
-// files and folders with private modes, copying without overwriting, and error texts.
+// files and folders with private modes, copying without overwriting.
 // Functions returning bool leave errno set on failure.
 #include <string>
 
@@ -26,9 +26,5 @@ CreateResult ProbeWritable(const std::string& path);
 bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
 
 bool RemoveFile(const std::string& path);
-
-// The system's text for an error number written as "text (0xNN)" into at most size - 1
-// characters, the text cut to size - 16; empty for sizes below 16.
-std::string ErrorTextWithCode(int code, std::size_t size);
 
 }  // namespace quorvel

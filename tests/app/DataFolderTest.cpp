@@ -327,6 +327,19 @@ TEST_F(DataFolderTest, MissingBaseFolder) {
                 "-x, then there must be a permission or ownership problem with this folder.");
 }
 
+// The missing folder is reported at once; the start-up log holds nothing yet and adds no empty
+// message after it.
+TEST_F(DataFolderTest, MissingBaseFolderShowsOneMessage) {
+  MessageRecorder rec;
+  DiscoveryInputs in;
+  in.baseOverride = dir_.str() + "/missing";
+  SettingsState settings;
+  DataLocations paths;
+  EXPECT_EQ(DiscoverDatabase(in, settings, paths), kDiscoveryNotFound);
+  ASSERT_EQ(rec.messages().size(), 1u);
+  EXPECT_EQ(rec.messages()[0].text.rfind("The folder \"", 0), 0u);
+}
+
 TEST(StartupLog, KeepsAtMost999Characters) {
   StartupLog log;
   log.Append(std::string(990, 'a'));
