@@ -248,7 +248,13 @@ bool LoadSecretEdit(const SecretTable& table, std::int32_t r, SecretEdit& edit) 
 int ApplySecretChanges(SecretTable& table, std::int32_t r, const SecretEdit& edit, EditUi ui,
                        const SaveHook& save) {
   if (r < 1 || r > table.count || !table.IsLive(r)) return kChangeRefused;
-  if (edit.aux.size() % 2 != 0 || edit.aux.size() > static_cast<std::size_t>(kMaxAuxEntryCount)) {
+  // A file may carry an odd entry count; an edit that keeps the list's size must still be stored,
+  // only a new size has to be one the list can be resized to.
+  const std::size_t kept = table.ExData[r] != nullptr && table.ExData[r]->entries.size() >= 2
+                               ? table.ExData[r]->entries.size() - 2
+                               : 0;
+  if (edit.aux.size() != kept &&
+      (edit.aux.size() % 2 != 0 || edit.aux.size() > static_cast<std::size_t>(kMaxAuxEntryCount))) {
     return kChangeRefused;
   }
   if (edit.name.empty()) {

@@ -99,8 +99,8 @@ bool LoadSecretEdit(const SecretTable& table, std::int32_t r, SecretEdit& edit);
 // Writes an edit back into live record r: each field replaced and its tag stamped when it differs,
 // the auxiliary list resized to the edit's entries, the archive and hide bits taken over, then a
 // new record date whether or not anything differed, sort and merge, save. A name that is empty,
-// too long or already used by another live secret is refused with its message, as is an odd
-// entry count or one above 10; nothing changes then.
+// too long or already used by another live secret is refused with its message, as is a new entry
+// count that is odd or above 10 (a count the list already has is kept); nothing changes then.
 int ApplySecretChanges(SecretTable& table, std::int32_t r, const SecretEdit& edit, EditUi ui,
                        const SaveHook& save);
 

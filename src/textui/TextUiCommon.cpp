@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "platform/Console.h"
 #include "store/RemoteSettings.h"
+#include "textui/EnterMasterPasswordTX.h"
 #include "tutor/PromptPositions.h"
 #include "tutor/Tutor.h"
 
@@ -31,11 +32,11 @@ void PrintFTX(TextUiContext& ctx, const char* format, ...) {
   const int n = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   if (n > 0) {
-    SecretString text;
+    // SecureBytes wipes the formatted line (it may hold a password) when it goes.
     SecureBytes buffer(static_cast<std::size_t>(n) + 1);
     std::vsnprintf(reinterpret_cast<char*>(buffer.data()), buffer.size(), format, args);
-    text.assign(std::string_view(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n)));
-    tutPrintString(ctx.tutor, text.view());
+    tutPrintString(ctx.tutor,
+                   std::string_view(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n)));
   }
   va_end(args);
 }
@@ -71,20 +72,6 @@ void RestartLockTimer(TextUiContext& ctx) {
   ctx.lock.locked = false;
 }
 
-namespace {
-
-// The master-password prompt used when start-up gave no hook of its own.
-int AskMasterPasswordFallback(TextUiContext& ctx, SecretString& out) {
-  tutEchoOff(ctx.tutor);
-  const int rc = tutPromptLine(ctx.tutor, kPromptEnterMasterPassword);
-  if (rc == 1) tutGetLineSecret(ctx.tutor, out);
-  tutEchoOn(ctx.tutor);
-  if (rc != 1 || out == "QUIT") return kDbQuit;
-  return kDbOk;
-}
-
-}  // namespace
-
 int UnlockCheckTX(TextUiContext& ctx, int attempts) {
   if (!ctx.lock.locked && NowTX(ctx) - ctx.lock.lastAction >= kLockSeconds) ctx.lock.locked = true;
   if (!ctx.lock.locked) return kUnlockOk;
@@ -92,7 +79,7 @@ int UnlockCheckTX(TextUiContext& ctx, int attempts) {
   for (int i = 0; i < attempts; ++i) {
     SecretString entered;
     const int rc = ctx.hooks.enterMasterPassword ? ctx.hooks.enterMasterPassword(entered)
-                                                 : AskMasterPasswordFallback(ctx, entered);
+                                                 : EnterMasterPasswordTX(ctx.tutor, entered);
     if (rc == kDbQuit) return kUnlockQuit;
     if (rc == kDbOk && entered == ctx.masterPassword) {
       RestartLockTimer(ctx);

@@ -42,7 +42,7 @@ struct TextUiHooks {
   // Synchronises with the remote copy (only called when a remote type is set).
   std::function<int()> sync;
   // Asks the open database's master password: kDbOk with `out` set, or kDbQuit.
-  // Unset: the [ENTMPW] prompt with echo off, "QUIT" quitting.
+  // Unset: EnterMasterPasswordTX on the context's engine ("QUIT" and Yes quit).
   std::function<int(SecretString& out)> enterMasterPassword;
   // The hash-cycle count suggested for this machine. Unset: the current setting is shown.
   std::function<int()> suggestedHashCycles;

@@ -362,6 +362,30 @@ TEST(ChangeSecret, RefusesEmptyDuplicateOrOverlongInput) {
   }
 }
 
+// A file may hold an odd number of auxiliary entries; editing such a secret without touching the
+// count must store the edit, not drop it silently.
+TEST(ChangeSecret, OddEntryCountFromAFileIsKeptAndTheEditStored) {
+  test::MessageRecorder recorder;
+  SecretTable t;
+  const std::int32_t r = Put(t, {.name = "odd", .date = kLongAgo, .aux = {"pin", "1234", "lone"}});
+  SecretEdit edit;
+  ASSERT_TRUE(LoadSecretEdit(t, r, edit));
+  ASSERT_EQ(edit.aux.size(), 3u);
+  edit.password.assign("changed");
+  edit.aux[2].value.assign("still here");
+  Saves saves;
+  ASSERT_EQ(ApplySecretChanges(t, r, edit, EditUi::Text, saves.hook()), kChangeDone);
+  EXPECT_EQ(saves.calls, 1);
+  EXPECT_EQ(Text(t.SysPW[r]), "changed");
+  ASSERT_EQ(t.ExData[r]->entries.size(), 5u);
+  EXPECT_EQ(t.ExData[r]->entries[4].value.view(), "still here");
+
+  // A new odd count is still refused.
+  ASSERT_TRUE(LoadSecretEdit(t, r, edit));
+  edit.aux.resize(5);
+  EXPECT_EQ(ApplySecretChanges(t, r, edit, EditUi::Text, nullptr), kChangeRefused);
+}
+
 TEST(ChangeSecret, DeletedRecordsCannotBeEdited) {
   SecretTable t;
   const std::int32_t r = Put(t, {.name = "gone", .live = false});

@@ -36,7 +36,8 @@ TEST_F(LockTest, ThreeMismatchesEndTheMainMenu) {
 
 TEST_F(LockTest, QuitAtThePasswordEndsTheProgram) {
   times = {1000, 2000};
-  EXPECT_EQ(Run("4\nQUIT\n", {}, TextMainMenu), kTxEnd);
+  EXPECT_EQ(Run("4\nQUIT\n", {true}, TextMainMenu), kTxEnd);
+  EXPECT_TRUE(Saw("Do you wish to quit?"));
 }
 
 TEST_F(LockTest, DisplayChecksOnceAndReturnsToTheMenu) {
