@@ -33,15 +33,7 @@ struct SessionState {
                           .options = options,
                           .masterPassword = masterPassword,
                           .firstRun = firstRun,
-                          .loadFailed = loadFailed,
-                          .handedPassword = nullptr,
-                          .fileTimeText = {},
-                          .createPath = {},
-                          .skipPasswordCheck = false,
-                          .ignoreChecksum = false,
-                          .enterMasterPassword = {},
-                          .newMasterPassword = {},
-                          .exitProgram = {}};
+                          .loadFailed = loadFailed};
 
   SessionState() {
     session.enterMasterPassword = [this](SecretString& out) {

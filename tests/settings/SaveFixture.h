@@ -81,15 +81,7 @@ struct OtherRun {
                           .options = options,
                           .masterPassword = masterPassword,
                           .firstRun = firstRun,
-                          .loadFailed = loadFailed,
-                          .handedPassword = nullptr,
-                          .fileTimeText = {},
-                          .createPath = {},
-                          .skipPasswordCheck = false,
-                          .ignoreChecksum = false,
-                          .enterMasterPassword = {},
-                          .newMasterPassword = {},
-                          .exitProgram = {}};
+                          .loadFailed = loadFailed};
   DataLocations paths;
   SettingsState settings;
   SaveContext ctx{session, paths, settings};
@@ -124,15 +116,7 @@ class SaveTest : public ::testing::Test {
                           .options = options,
                           .masterPassword = masterPassword,
                           .firstRun = firstRun,
-                          .loadFailed = loadFailed,
-                          .handedPassword = nullptr,
-                          .fileTimeText = {},
-                          .createPath = {},
-                          .skipPasswordCheck = false,
-                          .ignoreChecksum = false,
-                          .enterMasterPassword = {},
-                          .newMasterPassword = {},
-                          .exitProgram = {}};
+                          .loadFailed = loadFailed};
   DataLocations paths;
   SettingsState settings;
   SaveContext ctx{session, paths, settings};
