@@ -67,9 +67,8 @@ class AnswerSink final : public MessageSink {
   std::deque<int> answers_;
 };
 
-// The program objects of a second run: a table, its session and a context saving it.
-struct OtherRun {
-  OtherRun() { session.exitProgram = [](int) {}; }
+// The program objects a save works on: a table, its session and a context saving it.
+struct RunObjects {
   SecretTable table;
   RemoteSettings remote;
   DatabaseOptions options;
@@ -87,9 +86,15 @@ struct OtherRun {
   SaveContext ctx{session, paths, settings};
 };
 
-class SaveTest : public ::testing::Test {
+// A second run beside the test's own; its retry limit never ends the test program.
+struct OtherRun : RunObjects {
+  OtherRun() { session.exitProgram = [](int) {}; }
+};
+
+class SaveTest : public ::testing::Test, protected RunObjects {
  protected:
   SaveTest() {
+    masterPassword.assign("correct horse");
     data = dir.str() + "/passwdData/";
     std::filesystem::create_directories(data);
     paths.base = dir.str();
@@ -105,21 +110,6 @@ class SaveTest : public ::testing::Test {
 
   TempDir dir;
   std::string data;
-  SecretTable table;
-  RemoteSettings remote;
-  DatabaseOptions options;
-  SecretString masterPassword{"correct horse"};
-  bool firstRun = false;
-  bool loadFailed = false;
-  DatabaseSession session{.table = table,
-                          .remote = remote,
-                          .options = options,
-                          .masterPassword = masterPassword,
-                          .firstRun = firstRun,
-                          .loadFailed = loadFailed};
-  DataLocations paths;
-  SettingsState settings;
-  SaveContext ctx{session, paths, settings};
 };
 
 }  // namespace quorvel::test
