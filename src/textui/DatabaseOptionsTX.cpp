@@ -31,8 +31,6 @@ void ShowOptions(TextUiContext& ctx) {
 
 int DatabaseOptionsTX(TextUiContext& ctx) {
   DatabaseOptions& o = ctx.dbOptions;
-  const std::string maxCycles = std::to_string(kMaxHashCycles);
-  const std::string maxVector = std::to_string(kMaxVectorLength);
   for (;;) {
     ShowOptions(ctx);
     int answer = 0;
@@ -40,10 +38,9 @@ int DatabaseOptionsTX(TextUiContext& ctx) {
     int value = 0;
     switch (answer) {
       case kCycles:
-        if (!AskNumberTX(ctx, kPromptSetHashCycles, {{"MAXHASHCALLS", maxCycles}}, value)) break;
-        if (value > kMaxHashCycles) {
-          ReportMessage("Too many cycles specified for hash (see help)...\nThe maximum allowed is %i.", kMaxHashCycles);
-          value = kMaxHashCycles;
+        if (!AskCappedNumberTX(ctx, kPromptSetHashCycles, "MAXHASHCALLS", kMaxHashCycles,
+                               "Too many cycles specified for hash (see help)...\nThe maximum allowed is %i.", value)) {
+          break;
         }
         if (value >= 1) o.hashCycles = value;
         break;
@@ -51,11 +48,11 @@ int DatabaseOptionsTX(TextUiContext& ctx) {
         if (AskNumberTX(ctx, kPromptSetHashAuto, {}, value)) o.autoHashCycles = (value == 1);
         break;
       case kReserve:
-        if (!AskNumberTX(ctx, kPromptSetReserve, {{"MAXVECTORLENGTH", maxVector}}, value)) break;
-        if (value > kMaxVectorLength) {
-          ReportMessage("The maximum vector length specified is too large (see help)...\nThe maximum allowed is %i.",
-                        kMaxVectorLength);
-          value = kMaxVectorLength;
+        if (!AskCappedNumberTX(ctx, kPromptSetReserve, "MAXVECTORLENGTH", kMaxVectorLength,
+                               "The maximum vector length specified is too large (see help)...\nThe maximum allowed "
+                               "is %i.",
+                               value)) {
+          break;
         }
         if (value >= 0) o.vectorSize = value;
         break;

@@ -28,8 +28,6 @@ void ShowGlobalOptions(TextUiContext& ctx) {
 }  // namespace
 
 int ManageGlobalOptionFrmTX(TextUiContext& ctx) {
-  const std::string maxBackups = std::to_string(kMaxBackups);
-  const std::string maxAge = std::to_string(kMaxBackupAge);
   for (;;) {
     ShowGlobalOptions(ctx);
     int answer = 0;
@@ -37,18 +35,16 @@ int ManageGlobalOptionFrmTX(TextUiContext& ctx) {
     int value = 0;
     switch (answer) {
       case kBackupCount:
-        if (!AskNumberTX(ctx, kPromptSetBackupCount, {{"MAXBACKUPS", maxBackups}}, value)) break;
-        if (value > kMaxBackups) {
-          ReportMessage("Too many backup files specified...\nThe maximum allowed is %i.", kMaxBackups);
-          value = kMaxBackups;
+        if (!AskCappedNumberTX(ctx, kPromptSetBackupCount, "MAXBACKUPS", kMaxBackups,
+                               "Too many backup files specified...\nThe maximum allowed is %i.", value)) {
+          break;
         }
         if (value >= 0) ctx.settings.local.NumberOfFilesToKeep = value;
         break;
       case kBackupAge:
-        if (!AskNumberTX(ctx, kPromptSetBackupAge, {{"MINBACKUPAGE", maxAge}}, value)) break;
-        if (value > kMaxBackupAge) {
-          ReportMessage("The maximum backup age specified is too large...\nThe maximum allowed is %i.", kMaxBackupAge);
-          value = kMaxBackupAge;
+        if (!AskCappedNumberTX(ctx, kPromptSetBackupAge, "MINBACKUPAGE", kMaxBackupAge,
+                               "The maximum backup age specified is too large...\nThe maximum allowed is %i.", value)) {
+          break;
         }
         if (value >= 0) ctx.settings.local.MinAgeDifference = value;
         break;

@@ -111,6 +111,16 @@ bool AskNumberTX(TextUiContext& ctx, int position, const TextPairs& pairs, int& 
   return true;
 }
 
+bool AskCappedNumberTX(TextUiContext& ctx, int position, const char* keyword, int maximum, const char* tooLarge,
+                       int& out) {
+  if (!AskNumberTX(ctx, position, {{keyword, std::to_string(maximum)}}, out)) return false;
+  if (out > maximum) {
+    ReportMessage(tooLarge, maximum);
+    out = maximum;
+  }
+  return true;
+}
+
 bool IsShownRecord(const SecretTable& table, std::int32_t r) {
   if (r < 1 || r > table.count || !table.IsLive(r) || table.SysName[r] == nullptr) return false;
   if ((table.SystemFlags[r] & kArchiveFlag) != 0 &&

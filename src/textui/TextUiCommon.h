@@ -47,6 +47,10 @@ bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretS
 bool FieldFitsTX(const SecretString& value, const char* what);
 // Asks a scan prompt with one integer answer; false when the prompt failed.
 bool AskNumberTX(TextUiContext& ctx, int position, const TextPairs& pairs, int& out);
+// Asks a number whose prompt shows its maximum through `keyword`; an answer above it is reported
+// with `tooLarge` (a format taking the maximum) and taken as the maximum.
+bool AskCappedNumberTX(TextUiContext& ctx, int position, const char* keyword, int maximum, const char* tooLarge,
+                       int& out);
 
 // A live record the screens may show: in range, holding a name, not the hidden remote-settings record.
 bool IsShownRecord(const SecretTable& table, std::int32_t r);
