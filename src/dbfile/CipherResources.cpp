@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Messages.h"
+#include "crypto/GmpVarDef.h"
+#include "crypto/PreKey.h"
 #include "dbfile/PreKeyDefaults.h"
-#include "dbfile/crypto/GmpVarDef.h"
-#include "dbfile/crypto/PreKey.h"
+#include "messages/Messages.h"
 #include "platform/RegistryFile.h"
 
 namespace quorvel {

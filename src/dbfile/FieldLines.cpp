@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "crypto/ByteCipher.h"
+#include "crypto/HexText.h"
+#include "crypto/TextPacking.h"
 #include "dbfile/DatabaseFormat.h"
-#include "dbfile/crypto/ByteCipher.h"
-#include "dbfile/crypto/HexText.h"
-#include "dbfile/crypto/TextPacking.h"
 #include "store/TagTime.h"
 
 namespace quorvel {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/Messages.h"
+#include "crypto/AffineSetup.h"
+#include "crypto/HexText.h"
+#include "crypto/Permutation.h"
+#include "crypto/SessionRandom.h"
+#include "crypto/WordCipher.h"
 #include "dbfile/DatabaseFormat.h"
-#include "dbfile/crypto/AffineSetup.h"
-#include "dbfile/crypto/HexText.h"
-#include "dbfile/crypto/Permutation.h"
-#include "dbfile/crypto/SessionRandom.h"
-#include "dbfile/crypto/WordCipher.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 

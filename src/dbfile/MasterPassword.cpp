@@ -1,9 +1,9 @@
 #include <cstdlib>
 
-#include "app/Messages.h"
+#include "crypto/TextPacking.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
-#include "dbfile/crypto/TextPacking.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 
@@ -12,7 +12,7 @@ int ObtainMasterPassword(DatabaseSession& session, PasswordAttempts& attempts, S
   attempts.firstAttempt = false;
   if (first && session.firstRun) {
     out = session.masterPassword;
-    return kDbOk;
+    return kResultOk;
   }
   if (session.handedPassword != nullptr) {
     SecretString* handed = session.handedPassword;
@@ -20,14 +20,14 @@ int ObtainMasterPassword(DatabaseSession& session, PasswordAttempts& attempts, S
     if (!handed->empty()) {
       out = *handed;
       handed->clear();
-      return kDbOk;
+      return kResultOk;
     }
     handed->clear();
   }
-  if (!session.enterMasterPassword) return kDbQuit;
+  if (!session.enterMasterPassword) return kEndProgram;
   out.clear();
-  if (session.enterMasterPassword(out) == kDbQuit) return kDbQuit;
-  return kDbOk;
+  if (session.enterMasterPassword(out) == kEndProgram) return kEndProgram;
+  return kResultOk;
 }
 
 bool PasswordAttemptFailed(DatabaseSession& session, PasswordAttempts& attempts, const char* message) {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "app/Messages.h"
+#include "crypto/AffineSetup.h"
+#include "crypto/PreScram.h"
+#include "crypto/Sha512.h"
+#include "crypto/TextPacking.h"
 #include "dbfile/DatabaseFormat.h"
-#include "dbfile/crypto/AffineSetup.h"
-#include "dbfile/crypto/PreScram.h"
-#include "dbfile/crypto/Sha512.h"
-#include "dbfile/crypto/TextPacking.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Messages.h"
+#include "messages/ErrorText.h"
+#include "messages/Messages.h"
 #include "platform/FileOps.h"
 #include "settings/FolderSync.h"
 #include "settings/SettingsFile.h"
@@ -152,7 +153,7 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
 
 void EndOfRunBackups(SaveContext& ctx, int runResult) {
   if (ctx.settings.saveFailed) return;
-  if (runResult == kRunResultQuit) {
+  if (runResult == kEndProgram) {
     // Nothing to keep, but an untouched scratch copy left behind would make the next start ask
     // to recover from a crash that never happened.
     if (!ctx.changesPending) DropUnchangedScratch(ctx);

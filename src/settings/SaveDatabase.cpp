@@ -5,7 +5,8 @@
 
 #include <cerrno>
 
-#include "app/Messages.h"
+#include "messages/ErrorText.h"
+#include "messages/Messages.h"
 #include "settings/FolderSync.h"
 
 namespace quorvel {
@@ -43,7 +44,7 @@ int SaveDatabase(SaveContext& ctx, const std::string& path) {
   }
 
   int rc = ctx.writeDatabase ? ctx.writeDatabase(session, out) : WriteDatabase(session, out);
-  if (rc != kDbOk) {
+  if (rc != kResultOk) {
     // The writer has said what went wrong; the unfinished file is dropped with the writer.
     ctx.settings.saveFailed = true;
     return kSaveFailed;
