@@ -6,8 +6,9 @@
 
 #include <cerrno>
 
-#include "app/MessageSink.h"
-#include "app/Messages.h"
+#include "messages/MessageSink.h"
+#include "messages/Messages.h"
+#include "messages/StringTable.h"
 
 namespace quorvel {
 

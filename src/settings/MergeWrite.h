@@ -9,8 +9,8 @@ namespace quorvel {
 // (the newest value of every field wins, deletions travel by their dates) and saves to the working
 // file. The user's master password, database options and load state are kept whatever happens;
 // a wrong password or a bad file leaves the table as it was.
-// Result kDbOk (also when the user cancelled or the dialog failed, after its message), the
-// opener's kDbFailed / kDbQuit, or SaveDatabase's failure.
+// Result kResultOk (also when the user cancelled or the dialog failed, after its message), the
+// opener's kResultFailed / kEndProgram, or SaveDatabase's failure.
 int MergeFile(SaveContext& ctx);
 
 // Writes the table to a chosen file; the working file and the backups are left alone.

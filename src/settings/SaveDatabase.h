@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "app/DataFolder.h"
 #include "dbfile/Database.h"
 #include "dbfile/LineWriter.h"
+#include "settings/DataLocations.h"
 #include "settings/FileDialogHook.h"
 #include "settings/SettingsState.h"
 

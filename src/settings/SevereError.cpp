@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "app/MessageSink.h"
-#include "app/Messages.h"
+#include "messages/MessageSink.h"
+#include "messages/Messages.h"
 #include "settings/FileDialogs.h"
 #include "store/TagTime.h"
-#include "tutor/MemFileSystem.h"
+#include "texts/MemFileSystem.h"
 
 namespace quorvel {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "settings/SevereError.h"
 #include "settings/SaveFixture.h"
+#include "settings/SevereError.h"
 #include "support/MessageRecorder.h"
 
 namespace quorvel::test {
