@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "generator/RandomWord.h"
 #include "gui/CappedSpinBox.h"
 #include "gui/ControlId.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "dbfile/Database.h"
-#include "dbfile/crypto/CipherState.h"
+#include "crypto/CipherState.h"
 #include "generator/RandomWord.h"
 #include "gui/GuiClock.h"
 #include "platform/SecureMemory.h"
