@@ -47,7 +47,7 @@ GeneratePwFrm::GeneratePwFrm(GuiContext& ctx, const GeneratorOptions& options, Q
 GeneratePwFrm::~GeneratePwFrm() {
   // The children outlive this part of the object; a focus change while they go must not reach it.
   disconnect(length_, nullptr, this, nullptr);
-  WipeEdit(*wordEdit_);
+  ClearSecretEdit(*wordEdit_);
 }
 
 void GeneratePwFrm::Build() {
@@ -158,7 +158,7 @@ void GeneratePwFrm::WordEdited() {
         "The Password that you entered is too long.\nIt must be less than 230 chartacters.\nIt will be truncated...");
     TruncateEdit(*wordEdit_, kMaxWordLength);
   }
-  word_ = EditText(*wordEdit_);
+  word_ = SecretFromEdit(*wordEdit_);
 }
 
 void GeneratePwFrm::Regenerate() {
@@ -170,7 +170,7 @@ void GeneratePwFrm::Regenerate() {
   }
   SecretString word;
   GenerateWordFor(word, options_, ctx_.Generator(), ctx_.cipher);
-  SetEditText(*wordEdit_, word.view());
+  SetEditSecret(*wordEdit_, word);
   word_ = word;
 }
 
@@ -178,13 +178,13 @@ void GeneratePwFrm::Accept() {
   length_->interpretText();
   options_.length = length_->value();
   options_.number = 0;
-  word_ = EditText(*wordEdit_);
+  word_ = SecretFromEdit(*wordEdit_);
   done(kGenerateAccepted);
 }
 
 void GeneratePwFrm::done(int result) {
   if (result != kGenerateAccepted) word_.clear();
-  WipeEdit(*wordEdit_);
+  ClearSecretEdit(*wordEdit_);
   QDialog::done(result);
 }
 

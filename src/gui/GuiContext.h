@@ -4,6 +4,7 @@
 // inactivity lock. The front end builds one per run; tests build their own over a fresh state.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@
 #include "store/SecretTable.h"
 
 namespace quorvel {
+
+class SecretClipboard;
 
 // Results the windows pass up.
 inline constexpr int kGuiDone = 1;        // back to the caller
@@ -43,6 +46,8 @@ struct GuiHooks {
   std::function<int()> suggestedHashCycles;
   // Whether a new master password can protect a file (reports why not). Unset: not empty.
   std::function<bool(std::string_view)> passwordUsable;
+  // Opens a local page in the desktop's browser. Unset: QDesktopServices.
+  std::function<bool(const std::string& path)> openPage;
 };
 
 struct GuiContext {
@@ -59,6 +64,7 @@ struct GuiContext {
   std::string dataFolder;
   std::string helpPath;  // the help index page; its folder holds the topics
   bool helpAvailable = false;
+  bool customBuild = false;  // adds " Custom Build" to the main window's caption
   const CipherState* cipher = nullptr;  // the run's cipher state, for the word generator
   GeneratorState* generator = nullptr;  // the run's random state; nullptr uses the context's own
   GuiHooks hooks{};
@@ -66,6 +72,8 @@ struct GuiContext {
   // The inactivity lock: set when the timer ran out; the next action asks the master password.
   bool locked = false;
   GeneratorState ownGenerator{};
+  // Clears what we copied (gui/SecretClipboard.h); made on first use.
+  std::shared_ptr<SecretClipboard> clipboard{};
 
   GeneratorState& Generator() { return generator != nullptr ? *generator : ownGenerator; }
 };

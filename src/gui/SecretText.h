@@ -1,27 +1,33 @@
 #pragma once
-// Secret texts cross into Qt only at the widget: a line edit's text is copied straight into a
-// SecretString (the temporary UTF-8 copy is wiped), and edits are emptied in a way that also
-// drops their undo history, which would otherwise keep the old text.
+// Moving secrets between the widgets and SecretString. Qt keeps its own copy inside a line edit;
+// what passes through our hands is wiped as soon as it has been copied.
 #include <QLineEdit>
-#include <string_view>
+#include <QString>
 
 #include "platform/SecureMemory.h"
 
 namespace quorvel {
 
-// The edit's text as UTF-8.
-SecretString EditText(const QLineEdit& edit);
+// Overwrites the characters of a QString that we own, then empties it.
+void WipeQString(QString& text);
 
-// Shows `text` (UTF-8) in the edit; its undo history starts afresh.
-void SetEditText(QLineEdit& edit, std::string_view text);
+// The text of an edit (UTF-8) as a secret string; the temporary copies are wiped.
+SecretString SecretFromEdit(const QLineEdit& edit);
 
-// Empties the edit and its undo history.
-void WipeEdit(QLineEdit& edit);
+// A secret as text for a widget; the caller wipes it with WipeQString once it is set.
+QString SecretToQString(const SecretString& secret);
 
-// Cuts the edit's text to `length` characters (its undo history goes with the cut part).
+// Puts a secret into an edit, wiping the temporary copy.
+void SetEditSecret(QLineEdit& edit, const SecretString& secret);
+
+// Overwrites an edit's text with blanks of the same length before clearing it, so the edit's own
+// buffer holds no secret afterwards.
+void ClearSecretEdit(QLineEdit& edit);
+
+// Cuts the edit's text to `length` characters.
 void TruncateEdit(QLineEdit& edit, int length);
 
-// The number of characters of `text` (UTF-8) as the edit counts them.
+// The number of characters in the edit.
 int EditLength(const QLineEdit& edit);
 
 }  // namespace quorvel
