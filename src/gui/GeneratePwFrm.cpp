@@ -198,8 +198,10 @@ void GeneratePwFrm::closeEvent(QCloseEvent* event) {
 GeneratorOptions FieldGeneratorOptions(const SecretTable& table, std::int32_t r, int entryIndex) {
   if (r < 1 || r > table.count || table.ExData[r] == nullptr || entryIndex < 0) return GeneratorOptions{};
   const AuxList& list = *table.ExData[r];
-  if (static_cast<std::size_t>(entryIndex) >= list.entries.size()) return GeneratorOptions{};
-  return LoadGeneratorOptions(list.entries[static_cast<std::size_t>(entryIndex)]);
+  const auto index = static_cast<std::size_t>(entryIndex);
+  if (index < list.entries.size()) return LoadGeneratorOptions(list.entries[index]);
+  // A row not stored yet starts as the entry it will become.
+  return LoadGeneratorOptions(NewAuxEntry(entryIndex % 2 == 1 ? kEntryFlagsHidden : kEntryFlagsShown, std::tm{}));
 }
 
 void StoreAcceptedGeneratorOptions(const GeneratorOptions& options, AuxEntry& entry) {

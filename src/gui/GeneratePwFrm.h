@@ -84,7 +84,8 @@ class GeneratePwFrm : public QDialog {
 };
 
 // The settings the dialog opens with for entry `entryIndex` (0 user account, 1 password, 2.. the
-// auxiliary values) of record r: the entry's own, or the defaults when it has none yet.
+// auxiliary values) of record r: the entry's own; the dialog's defaults when the secret has no
+// list yet; those of a new entry when the list does not reach that far yet.
 GeneratorOptions FieldGeneratorOptions(const SecretTable& table, std::int32_t r, int entryIndex);
 
 // Keeps accepted settings in a field's entry: number 0, the length and the seven option bits,
