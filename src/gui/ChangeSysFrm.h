@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generator/GeneratorOptions.h"
+#include "gui/AuxRowIds.h"
 #include "gui/GuiContext.h"
 #include "store/RecordEditing.h"
 
@@ -34,14 +35,6 @@ inline constexpr int kIdChangeSchema = 1022;
 inline constexpr int kIdChangeTest = 1024;
 inline constexpr int kIdChangeDone = 1;
 inline constexpr int kIdChangeCancel = 2;
-
-// Identifiers of auxiliary row k (0 .. 9, two rows per auxiliary pair): the value edit, its
-// "Generate Word" button and "Hide" check box count up from 10002 (six per pair); the label edits
-// count down from 9999.
-inline constexpr int AuxValueId(int k) { return 10002 + 3 * k; }
-inline constexpr int AuxGenerateId(int k) { return 10003 + 3 * k; }
-inline constexpr int AuxHideId(int k) { return 10004 + 3 * k; }
-inline constexpr int AuxLabelId(int k) { return 9999 - k; }
 
 // Longest name, account, password or auxiliary value the dialog keeps.
 inline constexpr int kChangeFieldMax = 229;
