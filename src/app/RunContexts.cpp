@@ -61,6 +61,8 @@ void PrepareRunContexts(Program& p) {
                                                                 .loadFailed = p.loadFailed});
   p.saveCtx = std::make_unique<SaveContext>(*p.session, p.paths, p.settings);
   p.saveCtx->executableFolder = p.exeFolder;
+  p.saveCtx->namesChosenFiles = p.mode == RunMode::Text;
+  p.saveCtx->canAskUser = p.mode != RunMode::Brief;
   // The password retry limit ends the program on the spot; a scratch copy nothing was saved into
   // must go with it, or the next start would ask to recover from a crash that never happened.
   p.session->exitProgram = [&p](int exitCode) {
