@@ -57,7 +57,10 @@ int MergeFile(SaveContext& ctx) {
     return kDbOk;
   }
   if (fileName.empty()) return kDbOk;
+  return MergeFromFile(ctx, fileName);
+}
 
+int MergeFromFile(SaveContext& ctx, const std::string& fileName) {
   // An empty file would send the opener into creating a new database (and a new master password)
   // in place of the merge.
   std::error_code ec;

@@ -13,6 +13,10 @@ namespace quorvel {
 // opener's kDbFailed / kDbQuit, or SaveDatabase's failure.
 int MergeFile(SaveContext& ctx);
 
+// The merge of database file `path` without the dialog (sync merges its downloaded copy this way):
+// the same checks, password prompt, merge and save, with the same guarantees and results.
+int MergeFromFile(SaveContext& ctx, const std::string& path);
+
 // Writes the table to a chosen file; the working file and the backups are left alone.
 // Result kSaveOk (also when cancelled or the dialog failed, after its message) or SaveDatabase's
 // failure.

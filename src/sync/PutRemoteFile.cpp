@@ -1,0 +1,88 @@
+// Upload of a local file as a remote file: the local checks, then one switch on the remote type.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/Messages.h"
+#include "platform/SecureMemory.h"
+#include "sync/RemoteOperations.h"
+
+namespace quorvel {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Reads the whole file, as the upload sends it, with the checks that tell a changing or
+// unreadable file apart. kPutOk or a failure code after its message.
+int ReadLocalFile(const std::string& localPath, SecureBytes& data) {
+  struct stat st {};
+  if (::stat(localPath.c_str(), &st) != 0) {
+    ReportMessage("Unable to find the current local passwords database file.\nIt's location should be:\n%s\n"
+                  "This error should be impossible. Check for possible file permission problems.",
+                  localPath.c_str());
+    return kPutNoLocalFile;
+  }
+  if (st.st_size < 0) return kPutCannotOpen;
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(localPath.c_str(), "r"));
+  if (!file) {
+    ReportMessage("Unable to open the current local passwords database file.\nIt's location should be:\n%s\n"
+                  "This error should be impossible.\nThis is a bug.",
+                  localPath.c_str());
+    return kPutCannotOpen;
+  }
+  if (!AllocOrReport(data, size + 10)) return kPutCannotOpen;
+  const std::size_t got = std::fread(data.data(), 1, size + 1, file.get());
+  if (std::ferror(file.get())) {
+    const int error = errno;
+    ReportMessage("Failed trying to read the current local passwords database file.\nIt's location is:\n%s\n"
+                  "Error code is %i.\n%s.",
+                  localPath.c_str(), error, std::strerror(error));
+    return kPutReadError;
+  }
+  if (got > size) {
+    ReportMessage("Failed trying to read the current local passwords database file.\nIt's location should be:\n%s\n"
+                  "The file is bigger than it should be.\nThe size reported on disk is %i\nThe amount of data read was %i",
+                  localPath.c_str(), static_cast<int>(size), static_cast<int>(got));
+    return kPutTooBig;
+  }
+  if (!std::feof(file.get())) {
+    ReportMessage("Failed trying to read the current local passwords database file.\nIt's location is:\n%s\n"
+                  "Not all data was read.\nThe size reported on disk is %i\nThe amount of data read was %i\n"
+                  "Either there is a probelm with your file system, or this is a bug.",
+                  localPath.c_str(), static_cast<int>(size), static_cast<int>(got));
+    return kPutShortRead;
+  }
+  data.resize(got);
+  return kPutOk;
+}
+
+}  // namespace
+
+int PutRemoteFile(SyncContext& ctx, const std::string& localPath, const std::string& name, std::string& id) {
+  SecureBytes data;
+  int rc = ReadLocalFile(localPath, data);
+  if (rc != kPutOk) return rc;
+
+  ReportProgress("uploading %s", name.c_str());
+  switch (ctx.type()) {
+    case kRemoteShare:
+      if (ShareUpload(ctx.remote(), ctx.share, localPath, RemoteRelativePath(ctx, name)) != kShareOk) {
+        ReportProgress("upload of %s via Windows network has failed!\n", name.c_str());
+        return kPutFailed;
+      }
+      break;
+    default:
+      return kPutNoSuchType;
+  }
+  id = kNoRemoteFileId;
+  return kPutOk;
+}
+
+}  // namespace quorvel
