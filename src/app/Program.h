@@ -10,14 +10,15 @@
 #include "app/StartSteps.h"
 #include "dbfile/Database.h"
 #include "platform/SecureMemory.h"
+#include "session/FrontEnd.h"
+#include "session/RunSession.h"
 #include "settings/SaveDatabase.h"
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
+#include "sync/SyncState.h"
 
 namespace quorvel {
-
-struct TextUiContext;
 
 struct Program {
   Program();
@@ -36,8 +37,10 @@ struct Program {
   std::string helpPath;
   bool helpAvailable = false;
 
-  bool guiStarted = false;
-  bool scriptEngineStarted = false;
+  // The front end of the run (text or GUI, chosen by main and settled by the run mode); nullptr
+  // in brief mode.
+  FrontEnd* frontEnd = nullptr;
+  bool frontEndStarted = false;
 
   // The user's data for this run.
   DataLocations paths;
@@ -47,11 +50,13 @@ struct Program {
   DatabaseOptions dbOptions;
   SecretString masterPassword;  // the working master password
   bool loadFailed = false;      // the database did not load: nothing may be saved over it
+  // The sync flags (held by pointer: the stop flag is atomic and the program object moves).
+  std::unique_ptr<SyncState> sync = std::make_unique<SyncState>();
 
   // Built over the state above for the whole run (RunContexts.h).
   std::unique_ptr<DatabaseSession> session;
   std::unique_ptr<SaveContext> saveCtx;
-  std::unique_ptr<TextUiContext> textUi;  // text mode only
+  std::unique_ptr<RunSession> run;  // what the front end works on
 
   StartSteps steps;
 };

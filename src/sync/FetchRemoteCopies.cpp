@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "settings/SettingsFile.h"
 #include "sync/RemoteOperations.h"
 

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "platform/SecureMemory.h"
 #include "sync/RemoteOperations.h"
 
@@ -37,7 +38,12 @@ int ReadLocalFile(const std::string& localPath, SecureBytes& data) {
                   localPath.c_str());
     return kPutCannotOpen;
   }
-  if (!AllocOrReport(data, size + 10)) return kPutCannotOpen;
+  try {
+    data.assign(size + 10, 0);
+  } catch (const std::exception&) {
+    ReportMessage("Out of memory!");
+    return kPutCannotOpen;
+  }
   const std::size_t got = std::fread(data.data(), 1, size + 1, file.get());
   if (std::ferror(file.get())) {
     const int error = errno;

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "settings/BackupRotation.h"
 #include "settings/SettingsFile.h"
 #include "store/TagTime.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Messages.h"
-#include "app/TempFileName.h"
+#include "messages/Messages.h"
+#include "settings/TempFileName.h"
 #include "settings/MergeWrite.h"
 #include "store/TagTime.h"
 #include "sync/RemoteOperations.h"
@@ -87,7 +87,7 @@ bool MergeRemoteCopy(SyncContext& ctx, const std::string& databaseTemp) {
   ::unlink(databaseTemp.c_str());
   ctx.remote() = inUse;
   // The opener and the save have said what went wrong.
-  if (merged != kDbOk) return false;
+  if (merged != kResultOk) return false;
   ReportProgress("Remote data merged into local database ...");
   return true;
 }

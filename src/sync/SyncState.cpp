@@ -1,6 +1,6 @@
 #include "sync/SyncState.h"
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 

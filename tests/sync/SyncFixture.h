@@ -41,10 +41,10 @@ class SyncClient : public OtherRun {
     // The remote copy's password prompt answers from `typed`; an empty list quits.
     session.enterMasterPassword = [this](SecretString& out) {
       ++prompts;
-      if (typed.empty()) return kDbQuit;
+      if (typed.empty()) return kEndProgram;
       out = typed.front();
       typed.pop_front();
-      return kDbOk;
+      return kResultOk;
     };
     SetRemote(remoteSpec);
     MessageRecorder quiet;

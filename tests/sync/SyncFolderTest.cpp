@@ -42,10 +42,10 @@ class SyncFolderTest : public ::testing::Test {
     SyncClient reader(work.str() + "/reader" + std::to_string(++readers), password, {});
     reader.session.enterMasterPassword = [password](SecretString& out) {
       out = password;
-      return kDbOk;
+      return kResultOk;
     };
     MessageRecorder quiet;
-    EXPECT_EQ(OpenDatabase(reader.session, Remote(name)), kDbOk) << quiet.Transcript();
+    EXPECT_EQ(OpenDatabase(reader.session, Remote(name)), kResultOk) << quiet.Transcript();
     return reader.Secrets();
   }
   // Every remote file's bytes, by name.
@@ -110,9 +110,9 @@ TEST_F(SyncFolderTest, TwoClientsMergeFieldByFieldInBothDirections) {
   SyncClient again(work.str() + "/again", "alpha secret", {});
   again.session.enterMasterPassword = [](SecretString& out) {
     out = "alpha secret";
-    return kDbOk;
+    return kResultOk;
   };
-  ASSERT_EQ(OpenDatabase(again.session, c.b.paths.workingPath), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(again.session, c.b.paths.workingPath), kResultOk) << rec.Transcript();
   EXPECT_EQ(again.Secrets(), all);
 }
 

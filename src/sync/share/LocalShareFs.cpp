@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "settings/FolderSync.h"
+#include "platform/FileOps.h"
 #include "sync/share/ShareFs.h"
 
 namespace quorvel {
@@ -56,7 +56,7 @@ class LocalShareFs final : public ShareFs {
   int Rename(const std::string& from, const std::string& to) override {
     const std::string target = LocalSharePath(to);
     if (std::rename(LocalSharePath(from).c_str(), target.c_str()) != 0) return -1;
-    SyncFolderOf(target);
+    FlushFolderOf(target);
     return 0;
   }
   std::unique_ptr<ShareFile> Open(const std::string& path, bool write) override {

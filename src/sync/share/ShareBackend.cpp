@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "sync/share/ShareLocation.h"
 
 namespace quorvel {
