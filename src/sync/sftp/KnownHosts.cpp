@@ -1,7 +1,6 @@
 #include "sync/sftp/KnownHosts.h"
 
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
@@ -75,6 +74,27 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// "*" and "?" are the only wildcards: "[" starts the "[host]:port" form, not a character class.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 // "|1|salt|hash": HMAC-SHA1 of the name keyed with the salt, both base64.
 bool HashedNameMatches(std::string_view entry, const std::string& hostName) {
   entry.remove_prefix(3);
@@ -102,7 +122,7 @@ bool HostsFieldMatches(std::string_view field, const std::string& hostName) {
     field = comma == std::string_view::npos ? std::string_view() : field.substr(comma + 1);
     bool negated = !pattern.empty() && pattern.front() == '!';
     if (negated) pattern.erase(0, 1);
-    if (pattern.empty() || fnmatch(pattern.c_str(), hostName.c_str(), 0) != 0) continue;
+    if (pattern.empty() || !WildcardMatch(pattern, hostName)) continue;
     if (negated) return false;
     matched = true;
   }
