@@ -1,9 +1,10 @@
 // Nothing (no user name, no password, no file) is sent to a server before its key is known to
 // be the one the user trusted: anyone on the path could otherwise pose as the server.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/Messages.h"
 #include "sync/sftp/KnownHosts.h"
@@ -16,14 +17,20 @@ namespace {
 // The whole file, or empty when it does not exist yet. False when it exists but cannot be read.
 bool ReadKnownHosts(const std::string& path, std::string& text) {
   text.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return !ec;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return !in.bad();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
 }
 
 int TrustOnFirstContact(const std::string& path, const std::string& fileText, const std::string& hostName,
