@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "platform/SecureMemory.h"
 
 namespace quorvel {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "sync/ftp/FtpHandle.h"
 
 namespace quorvel {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "platform/SecureMemory.h"
 #include "sync/sftp/SftpSessionState.h"
 

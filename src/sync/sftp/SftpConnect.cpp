@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Messages.h"
+#include "messages/ErrorText.h"
+#include "messages/Messages.h"
 #include "platform/SecureMemory.h"
 #include "sync/sftp/SftpSessionState.h"
 

@@ -1,7 +1,7 @@
 // Stat, folder creation and deletion on the open SFTP session.
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "sync/sftp/SftpSessionState.h"
 
 namespace quorvel {

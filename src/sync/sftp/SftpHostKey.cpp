@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/Messages.h"
+#include "messages/ErrorText.h"
+#include "messages/Messages.h"
 #include "sync/sftp/KnownHosts.h"
 #include "sync/sftp/SftpSessionState.h"
 

@@ -2,7 +2,7 @@
 // the logout (or by the destructor, so a sync that stops half-way does not leave it open).
 #include <unistd.h>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "sync/sftp/SftpSessionState.h"
 
 namespace quorvel {

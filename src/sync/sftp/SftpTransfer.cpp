@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "messages/ErrorText.h"
+#include "messages/Messages.h"
 #include "sync/sftp/SftpSessionState.h"
 
 namespace quorvel {
