@@ -38,7 +38,7 @@ TestAccount::TestAccount() {
       return;
     }
     if (!LookUp(uid_, gid_) &&
-        !RunShell("useradd --system --no-create-home --home-dir /nonexistent --shell /bin/sh " + name)) {
+        !RunShell("useradd --system --no-create-home --home-dir / --shell /bin/sh " + name)) {
       error_ = "useradd " + name + " failed";
       return;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The system account that the SSH and FTP test servers log in ("quorvel-sync", password
+// The system account that the SSH and FTP test servers log in ("quorvel-sync", home "/", password
 // TestAccount::kPassword). sshd and vsftpd only log in real users, so the tests (which run as
 // root) create it on first use and the last test process that used it removes it again. All test
 // processes share it through a lock file, so tests running in parallel never see it half made
