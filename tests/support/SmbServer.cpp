@@ -1,25 +1,14 @@
 #include "support/SmbServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace quorvel::test {
 
 namespace {
 
-constexpr auto kStartWait = std::chrono::seconds(20);
-constexpr auto kStopWait = std::chrono::seconds(5);
-constexpr auto kPoll = std::chrono::milliseconds(50);
+constexpr int kStartWaitMs = 20000;
 
 std::string Program(const char* name) {
   for (const char* folder : {"/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/"}) {
@@ -29,41 +18,7 @@ std::string Program(const char* name) {
   return name;
 }
 
-bool Exited(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid;
-}
-
 }  // namespace
-
-int FreeLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return 0;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  socklen_t len = sizeof addr;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-    port = ntohs(addr.sin_port);
-  }
-  close(fd);
-  return port;
-}
-
-bool LoopbackPortOpen(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  bool open = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  close(fd);
-  return open;
-}
 
 SmbServer::SmbServer() = default;
 
@@ -107,9 +62,8 @@ bool SmbServer::WriteConfig() {
                  "  read only = no\n"
                  "  valid users = root\n");
   const std::string add = "printf '%s\\n%s\\n' '" + std::string(kPassword) + "' '" + kPassword + "' | '" +
-                          Program("smbpasswd") + "' -c '" + d + "/smb.conf' -a -s root >'" + d +
-                          "/log/smbpasswd.log' 2>&1";
-  if (std::system(add.c_str()) != 0) {
+                          Program("smbpasswd") + "' -c '" + d + "/smb.conf' -a -s root";
+  if (!RunShell(add, d + "/log/smbpasswd.log")) {
     error_ = "smbpasswd failed: " + ReadFileBytes(d + "/log/smbpasswd.log");
     return false;
   }
@@ -124,54 +78,21 @@ bool SmbServer::Start() {
     return false;
   }
   if (!std::filesystem::exists(dir_.str() + "/smb.conf") && !WriteConfig()) return false;
-
-  const std::string smbd = Program("smbd");
-  const std::string conf = dir_.str() + "/smb.conf";
   const std::string log = dir_.str() + "/log/smbd.out";
-  pid_t pid = fork();
-  if (pid < 0) {
-    error_ = "fork failed";
+  if (!process_.Start({Program("smbd"), "--foreground", "--no-process-group", "--debug-stdout", "-d", "1", "-s",
+                       dir_.str() + "/smb.conf"},
+                      log)) {
+    error_ = "smbd did not start";
     return false;
   }
-  if (pid == 0) {
-    // Its own process group, so Stop reaches the processes it forks for connections too.
-    setpgid(0, 0);
-    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-    }
-    execl(smbd.c_str(), "smbd", "--foreground", "--no-process-group", "--debug-stdout", "-d", "1", "-s",
-          conf.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  if (!WaitForPort(port_, kStartWaitMs)) {
+    error_ = "smbd did not listen on port " + std::to_string(port_) + ": " + ReadFileBytes(log);
+    Stop();
+    return false;
   }
-  setpgid(pid, pid);
-  pid_ = pid;
-  const auto deadline = std::chrono::steady_clock::now() + kStartWait;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (Exited(pid_)) {
-      pid_ = -1;
-      error_ = "smbd exited: " + ReadFileBytes(log);
-      return false;
-    }
-    if (LoopbackPortOpen(port_)) return true;
-    std::this_thread::sleep_for(kPoll);
-  }
-  error_ = "smbd did not listen on port " + std::to_string(port_) + ": " + ReadFileBytes(log);
-  Stop();
-  return false;
+  return true;
 }
 
-void SmbServer::Stop() {
-  if (!running()) return;
-  kill(-pid_, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-  bool gone = false;
-  while (!(gone = Exited(pid_)) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kPoll);
-  // Whatever is left of the group (the main process or a connection's process) goes now.
-  kill(-pid_, SIGKILL);
-  if (!gone) waitpid(pid_, nullptr, 0);
-  pid_ = -1;
-}
+void SmbServer::Stop() { process_.Stop(); }
 
 }  // namespace quorvel::test

@@ -2,10 +2,9 @@
 // A Samba smbd of the test's own: its configuration, state and one user share "vault" in a
 // temporary folder, listening on a free 127.0.0.1 port, stopped by its process id. The share's
 // login is kUser / kPassword (mapped to the local root account the tests run as).
-#include <sys/types.h>
-
 #include <string>
 
+#include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
 namespace quorvel::test {
@@ -24,10 +23,11 @@ class SmbServer {
   // Starts smbd and waits until it accepts connections; false (with the reason in error()) when
   // it does not come up.
   bool Start();
-  // Stops smbd and every process serving a connection for it. Safe to call twice.
+  // Stops smbd and every process serving a connection for it at once (as a crash would). Safe to
+  // call twice; Start brings it back on the same port and share.
   void Stop();
 
-  bool running() const { return pid_ > 0; }
+  bool running() const { return process_.Running(); }
   int port() const { return port_; }
   // The folder the share serves.
   std::string shareFolder() const;
@@ -39,14 +39,9 @@ class SmbServer {
   bool WriteConfig();
 
   TempDir dir_;
-  pid_t pid_ = -1;
+  ServerProcess process_;
   int port_ = 0;
   std::string error_;
 };
-
-// A TCP port on 127.0.0.1 that nothing listens on right now.
-int FreeLoopbackPort();
-// Whether something accepts TCP connections on 127.0.0.1:port.
-bool LoopbackPortOpen(int port);
 
 }  // namespace quorvel::test
