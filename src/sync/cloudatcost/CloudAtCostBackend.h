@@ -62,7 +62,8 @@ int CacConnect(CloudAtCostSession& s, std::string_view location, const SecretStr
                const SecretString& password, const SyncState& state);
 // Login page (session cookies), then the login form; the answer must show the logout button.
 int CacLogin(CloudAtCostSession& s);
-// Number of cookies the handle holds, in count. 0 or the error state.
+// Number of cookies the handle holds, in count. 0, the error state, or the libcurl code when the
+// list cannot be read (not kept as the error state: the cookies are only counted).
 int get_cookies(CloudAtCostSession& s, int& count);
 // Fetches listing page n (1-based) into the last response. 0 or the error state.
 int CacListPage(CloudAtCostSession& s, int page);
