@@ -6,14 +6,14 @@
 
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
-#include "app/EventLog.h"
 #include "app/HelpFile.h"
-#include "app/MessageSink.h"
-#include "app/Messages.h"
 #include "app/Program.h"
 #include "app/StartSequence.h"
+#include "messages/MessageSink.h"
+#include "messages/Messages.h"
 #include "platform/Console.h"
 #include "platform/Display.h"
+#include "platform/EventLog.h"
 
 namespace quorvel {
 

@@ -25,7 +25,7 @@ namespace {
 // Brief mode has no prompt engine: a further password is asked on the terminal when there is
 // one, otherwise the attempt counts as quitting.
 int BriefPasswordPrompt(SecretString& out) {
-  return ReadPasswordFromTerminal("Master password: ", out) ? kDbOk : kDbQuit;
+  return ReadPasswordFromTerminal("Master password: ", out) ? kResultOk : kEndProgram;
 }
 
 void BuildTextUi(Program& p) {
@@ -61,10 +61,12 @@ void PrepareRunContexts(Program& p) {
                                                                 .loadFailed = p.loadFailed});
   p.saveCtx = std::make_unique<SaveContext>(*p.session, p.paths, p.settings);
   p.saveCtx->executableFolder = p.exeFolder;
+  p.saveCtx->namesChosenFiles = p.mode == RunMode::Text;
+  p.saveCtx->canAskUser = p.mode != RunMode::Brief;
   // The password retry limit ends the program on the spot; a scratch copy nothing was saved into
   // must go with it, or the next start would ask to recover from a crash that never happened.
   p.session->exitProgram = [&p](int exitCode) {
-    EndOfRunBackups(*p.saveCtx, kRunResultQuit);
+    EndOfRunBackups(*p.saveCtx, kEndProgram);
     std::exit(exitCode);
   };
 
@@ -76,7 +78,7 @@ void PrepareRunContexts(Program& p) {
   } else {
     p.session->enterMasterPassword = BriefPasswordPrompt;
     // A new database needs the text-mode or window screens; brief mode only reads.
-    p.session->newMasterPassword = [] { return kDbQuit; };
+    p.session->newMasterPassword = [] { return kEndProgram; };
   }
 }
 

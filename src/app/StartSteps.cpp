@@ -2,8 +2,8 @@
 
 #include "app/Program.h"
 #include "app/RunContexts.h"
+#include "crypto/CipherState.h"
 #include "dbfile/CipherResources.h"
-#include "dbfile/crypto/CipherState.h"
 #include "settings/BackupRotation.h"
 #include "settings/SevereError.h"
 #include "store/TagTime.h"
@@ -93,8 +93,8 @@ int RunTextMainMenu(Program& p) { return TextMainMenu(*p.textUi); }
 
 bool SaveFailed(const Program& p) { return p.settings.saveFailed; }
 
-void RotateAtEnd(Program& p) { EndOfRunBackups(*p.saveCtx, kStepOk); }
-void DiscardUnchangedScratch(Program& p) { EndOfRunBackups(*p.saveCtx, kRunResultQuit); }
+void RotateAtEnd(Program& p) { EndOfRunBackups(*p.saveCtx, kResultOk); }
+void DiscardUnchangedScratch(Program& p) { EndOfRunBackups(*p.saveCtx, kEndProgram); }
 
 }  // namespace
 

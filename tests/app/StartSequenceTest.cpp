@@ -84,18 +84,18 @@ TEST(StartSequence, StepOrderAndBackupRotation) {
     bool saveFailed;
     const char* trace;
   } cases[] = {
-      {"text run", RunMode::Text, kDiscoverFound, kStepOk, kStepOk, false,
+      {"text run", RunMode::Text, kDiscoveryOk, kResultOk, kResultOk, false,
        "reset discover times gmp prekeys open:pw menu rotate ungmp free "},
-      {"gui run", RunMode::Gui, kDiscoverFound, kStepOk, 8, false,
+      {"gui run", RunMode::Gui, kDiscoveryOk, kResultOk, 8, false,
        "reset discover times gmp prekeys open:pw dialog rotate ungmp free "},
-      {"end result skips rotation", RunMode::Text, kDiscoverFound, kStepOk, kProgramEnd, false,
+      {"end result skips rotation", RunMode::Text, kDiscoveryOk, kResultOk, kEndProgram, false,
        "reset discover times gmp prekeys open:pw menu drop ungmp free "},
-      {"failed save skips rotation", RunMode::Gui, kDiscoverFound, kStepOk, kStepOk, true,
+      {"failed save skips rotation", RunMode::Gui, kDiscoveryOk, kResultOk, kResultOk, true,
        "reset discover times gmp prekeys open:pw dialog ungmp free "},
-      {"open failed", RunMode::Text, kDiscoverFound, 8, kStepOk, false,
+      {"open failed", RunMode::Text, kDiscoveryOk, 8, kResultOk, false,
        "reset discover times gmp prekeys open:pw drop ungmp free "},
-      {"nothing found", RunMode::Text, kDiscoverStop, kStepOk, kStepOk, false, "reset discover free "},
-      {"brief unknown name", RunMode::Brief, kDiscoverFound, kStepOk, 0, false,
+      {"nothing found", RunMode::Text, kDiscoveryStop, kResultOk, kResultOk, false, "reset discover free "},
+      {"brief unknown name", RunMode::Brief, kDiscoveryOk, kResultOk, 0, false,
        "reset discover times gmp prekeys open:pw find:Nope drop ungmp free "},
   };
   for (const auto& c : cases) {
@@ -113,7 +113,7 @@ TEST(StartSequence, StepOrderAndBackupRotation) {
 TEST(StartSequence, StepFailuresAreReported) {
   MessageRecorder rec;
   Trace t;
-  Program p = FakeProgram(t, RunMode::Text, kDiscoverFound, kStepOk, kStepOk);
+  Program p = FakeProgram(t, RunMode::Text, kDiscoveryOk, kResultOk, kResultOk);
   p.steps.readDatabaseTimes = [](Program&) { return false; };
   RunStartSequence(p);
   EXPECT_EQ(rec.Transcript(), "GetFileTime2 failed!\nAborting My Vaultrix...");
@@ -121,7 +121,7 @@ TEST(StartSequence, StepFailuresAreReported) {
 
   MessageRecorder rec2;
   Trace t2;
-  Program q = FakeProgram(t2, RunMode::Text, kDiscoverFound, kStepOk, kStepOk);
+  Program q = FakeProgram(t2, RunMode::Text, kDiscoveryOk, kResultOk, kResultOk);
   q.steps.initBigNumbers = [](Program&) { return false; };
   RunStartSequence(q);
   EXPECT_EQ(rec2.Transcript(), "Could not initialize gmp resources.");
@@ -130,15 +130,15 @@ TEST(StartSequence, StepFailuresAreReported) {
 
 TEST(BriefLookup, PrintsThePasswordOfTheExactName) {
   Trace t;
-  Program p = FakeProgram(t, RunMode::Brief, kDiscoverFound, kStepOk, 0);
+  Program p = FakeProgram(t, RunMode::Brief, kDiscoveryOk, kResultOk, 0);
   test::TempDir dir;
   std::string outPath = dir.str() + "/out";
   std::FILE* out = std::fopen(outPath.c_str(), "w");
   ASSERT_NE(out, nullptr);
   p.args.systemName = "Bank";
-  EXPECT_EQ(BriefLookup(p, out), kStepOk);
+  EXPECT_EQ(BriefLookup(p, out), kResultOk);
   p.args.systemName = "bank";
-  EXPECT_EQ(BriefLookup(p, out), kProgramEnd);
+  EXPECT_EQ(BriefLookup(p, out), kEndProgram);
   std::fclose(out);
   EXPECT_EQ(test::ReadFileBytes(outPath), "hunter2\n");
 }
@@ -163,7 +163,7 @@ TEST(StartSequence, FallbackSearchInTheCurrentFolder) {
   {
     MessageRecorder rec;
     Trace t;
-    Program p = FakeProgram(t, RunMode::Text, kDiscoverFallback, kStepOk, kProgramEnd);
+    Program p = FakeProgram(t, RunMode::Text, kDiscoveryNotFound, kResultOk, kEndProgram);
     CurrentFolder here(dir.str());
     RunStartSequence(p);
     EXPECT_EQ(rec.Transcript(),
@@ -175,7 +175,7 @@ TEST(StartSequence, FallbackSearchInTheCurrentFolder) {
   {
     MessageRecorder rec;
     Trace t;
-    Program p = FakeProgram(t, RunMode::Text, kDiscoverFallback, kStepOk, kProgramEnd);
+    Program p = FakeProgram(t, RunMode::Text, kDiscoveryNotFound, kResultOk, kEndProgram);
     CurrentFolder here(dir.str());
     RunStartSequence(p);
     char cwd[4096];
