@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "platform/SecureMemory.h"
 #include "sync/cloudatcost/CloudAtCostBackend.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "sync/cloudatcost/CacConnection.h"
 #include "sync/cloudatcost/CloudAtCostBackend.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "sync/cloudatcost/CacConnection.h"
 #include "sync/cloudatcost/CloudAtCostBackend.h"
 
