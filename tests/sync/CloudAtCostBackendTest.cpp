@@ -39,7 +39,7 @@ class CloudAtCostBackend : public ::testing::Test {
     site = std::make_unique<CloudAtCostSite>(dir.path() / "site", std::move(options));
   }
   int Fetch(const std::string& password) {
-    return CacFetchListing(session, site->url(), SecretString(site->user()), SecretString(password), state);
+    return CacFetchListing(session, site->url(), SecretString(site->user()), SecretString(password), jobKilled);
   }
   int Fetch() { return Fetch(site->password()); }
   bool SawProgress(const std::string& fragment) const {
@@ -56,7 +56,7 @@ class CloudAtCostBackend : public ::testing::Test {
   test::MessageRecorder messages;
   std::unique_ptr<CloudAtCostSite> site;
   CloudAtCostSession session;
-  SyncState state;
+  std::atomic<bool> jobKilled{false};
 };
 
 TEST_F(CloudAtCostBackend, LogsInWithCookiesListsEveryPageAndLogsOut) {
@@ -121,7 +121,7 @@ TEST_F(CloudAtCostBackend, UploadReturnsTheCodeAndDownloadGivesTheBytesBack) {
   EXPECT_EQ(stored[0].name, "PASSWD_0.txt");
   EXPECT_EQ(stored[0].content, data);
 
-  ASSERT_EQ(CacListFiles(session, state), kCacOk);
+  ASSERT_EQ(CacListFiles(session, jobKilled), kCacOk);
   ASSERT_EQ(CacFindFile(session, "PASSWD_0.txt"), 1);
   EXPECT_EQ(session.files[0].code, code);
   const std::string local = (dir.path() / "down.tmp").string();
@@ -129,7 +129,7 @@ TEST_F(CloudAtCostBackend, UploadReturnsTheCodeAndDownloadGivesTheBytesBack) {
   EXPECT_EQ(test::ReadFileBytes(local), data);
   EXPECT_TRUE(SawProgress("PASSWD_0.txt downloaded\n"));
   // The upload form was posted after the listing's form; the listing still works after it.
-  ASSERT_EQ(CacListFiles(session, state), kCacOk);
+  ASSERT_EQ(CacListFiles(session, jobKilled), kCacOk);
   EXPECT_THAT(Names(), ElementsAre("PASSWD_0.txt"));
 }
 
@@ -252,16 +252,16 @@ TEST_F(CloudAtCostBackend, JobKilledStopsBeforeConnectingAndBetweenPages) {
   Start(Options(1));
   site->Seed("PASSWD_0.txt", "a");
   site->Seed("PASSWD_1.txt", "b");
-  state.jobKilled = 1;
+  jobKilled = true;
   EXPECT_EQ(Fetch(), kCacJobKilled);
   EXPECT_THAT(messages.progress(), ElementsAre(" job killed "));
   EXPECT_TRUE(site->Requests().empty());
 
-  state.jobKilled = 0;
-  ASSERT_EQ(CacConnect(session, site->url(), SecretString(site->user()), SecretString(site->password()), state), kCacOk);
+  jobKilled = false;
+  ASSERT_EQ(CacConnect(session, site->url(), SecretString(site->user()), SecretString(site->password()), jobKilled), kCacOk);
   ASSERT_EQ(CacLogin(session), kCacOk);
-  state.jobKilled = 1;
-  EXPECT_EQ(CacListFiles(session, state), kCacJobKilled);
+  jobKilled = true;
+  EXPECT_EQ(CacListFiles(session, jobKilled), kCacJobKilled);
   EXPECT_THAT(site->Requests(), Contains("POST /user/uploaded_files.php?p=1"));
   EXPECT_THAT(site->Requests(), ::testing::Not(Contains("POST /user/uploaded_files.php?p=2")));
 }
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"https://bad host/", ""}));
 
 TEST_F(CloudAtCostBackend, UnreadableUrlLocationIsReportedNotReplacedByTheService) {
-  EXPECT_EQ(CacConnect(session, "https://", SecretString("u"), SecretString("p"), state), kCacErrorSetup);
+  EXPECT_EQ(CacConnect(session, "https://", SecretString("u"), SecretString("p"), jobKilled), kCacErrorSetup);
   EXPECT_TRUE(messages.Saw("Can't parse remote server https://\n"));
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/SecureMemory.h"
-#include "sync/SyncState.h"
+#include <atomic>
 
 namespace quorvel {
 
@@ -57,9 +57,10 @@ struct CloudAtCostSession {
 // kCloudAtCostHost.
 std::string CacSiteFor(std::string_view location);
 
-// Copies the credentials and picks the site; no network traffic. 0, 2, 999.
+// Copies the credentials and picks the site; no network traffic. jobKilled is the run's JobKilled
+// flag (lock-free: a signal handler may set it). 0, 2, 999.
 int CacConnect(CloudAtCostSession& s, std::string_view location, const SecretString& user,
-               const SecretString& password, const SyncState& state);
+               const SecretString& password, const std::atomic<bool>& jobKilled);
 // Login page (session cookies), then the login form; the answer must show the logout button.
 int CacLogin(CloudAtCostSession& s);
 // Number of cookies the handle holds, in count. 0, the error state, or the libcurl code when the
@@ -69,11 +70,11 @@ int get_cookies(CloudAtCostSession& s, int& count);
 int CacListPage(CloudAtCostSession& s, int page);
 // Reads every listing page from 1 until one adds no rows into s.files (cleared first); checks
 // JobKilled between pages. 0, 999 or the error state.
-int CacListFiles(CloudAtCostSession& s, const SyncState& state);
+int CacListFiles(CloudAtCostSession& s, const std::atomic<bool>& jobKilled);
 // The Cloud at Cost part of FetchRemoteCopies: JobKilled check, connect, login with its progress
 // lines, cookies, the full listing. 0, 2, 999 or the error state.
 int CacFetchListing(CloudAtCostSession& s, std::string_view location, const SecretString& user,
-                    const SecretString& password, const SyncState& state);
+                    const SecretString& password, const std::atomic<bool>& jobKilled);
 // RemoteFileExists for type 1: the 1-based index of name in s.files, -1 when absent.
 int CacFindFile(const CloudAtCostSession& s, std::string_view name);
 // Downloads file `code` and writes it to localPath; progress "<name> downloaded".

@@ -61,7 +61,7 @@ int CacListPage(CloudAtCostSession& s, int page) {
   return curl_exec(s, "/user/uploaded_files.php?p=" + std::to_string(page));
 }
 
-int CacListFiles(CloudAtCostSession& s, const SyncState& state) {
+int CacListFiles(CloudAtCostSession& s, const std::atomic<bool>& jobKilled) {
   ReportProgress("looking for files ... ");
   int rc = CacListPage(s, 1);
   if (rc != kCacOk) return rc;
@@ -69,7 +69,7 @@ int CacListFiles(CloudAtCostSession& s, const SyncState& state) {
   s.files.clear();
   int rows = CacParsePage(s.connection->response, s.files);
   for (int page = 2; rows > 0; ++page) {
-    if (JobKilled(state)) {
+    if (jobKilled.load()) {
       ReportProgress(" job killed ");
       return kCacJobKilled;
     }

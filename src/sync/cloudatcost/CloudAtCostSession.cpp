@@ -168,8 +168,8 @@ int CacEscape(CloudAtCostSession& s, std::string_view text, SecretString& out, c
 }
 
 int CacConnect(CloudAtCostSession& s, std::string_view location, const SecretString& user,
-               const SecretString& password, const SyncState& state) {
-  if (JobKilled(state)) {
+               const SecretString& password, const std::atomic<bool>& jobKilled) {
+  if (jobKilled.load()) {
     ReportProgress(" job killed ");
     return kCacJobKilled;
   }
@@ -246,8 +246,8 @@ int get_cookies(CloudAtCostSession& s, int& count) {
 }
 
 int CacFetchListing(CloudAtCostSession& s, std::string_view location, const SecretString& user,
-                    const SecretString& password, const SyncState& state) {
-  int rc = CacConnect(s, location, user, password, state);
+                    const SecretString& password, const std::atomic<bool>& jobKilled) {
+  int rc = CacConnect(s, location, user, password, jobKilled);
   if (rc != kCacOk) return rc;
   ReportProgress("logging in ... ");
   rc = CacLogin(s);
@@ -255,7 +255,7 @@ int CacFetchListing(CloudAtCostSession& s, std::string_view location, const Secr
   int count = 0;
   get_cookies(s, count);
   ReportProgress("done! %i cookies received%&", 1, count);
-  return CacListFiles(s, state);
+  return CacListFiles(s, jobKilled);
 }
 
 int CacLogout(CloudAtCostSession& s) {
