@@ -86,6 +86,9 @@ TEST_F(CloudAtCostBackend, LogsInWithCookiesListsEveryPageAndLogsOut) {
   EXPECT_EQ(site->Requests().back(), "GET /user/logout.php");
   EXPECT_EQ(session.connection, nullptr);
   EXPECT_TRUE(session.password.empty());
+  // Nothing is left to talk with: a later step fails instead of touching a released handle.
+  std::string code;
+  EXPECT_EQ(CacUpload(session, "data", "PASSWD_0.txt", code), kCacErrorSetup);
 }
 
 TEST_F(CloudAtCostBackend, EmptyStoreListsNothing) {

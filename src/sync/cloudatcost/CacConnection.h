@@ -25,6 +25,9 @@ struct CacConnection {
   SecretString postFields;
 };
 
+// The session's error state; a session that was never logged in (or is logged out) has no
+// handle to use, which is a set-up failure. Every operation starts here.
+int CacReady(CloudAtCostSession& s);
 // Runs one request on the handle; a failure becomes the session's error state and is reported.
 int CacPerform(CloudAtCostSession& s);
 // Empties the response, requests site + path with the method already set. 0 or the error state.

@@ -6,18 +6,18 @@
 //
 // The pages are on kCloudAtCostHost; a remote location that is an http or https URL gives the
 // scheme, host and port instead (self-hosted copies, tests). https peers are always verified.
-//
-// Results of every function below (once a step fails, every later step returns the same code):
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/SecureMemory.h"
-#include <atomic>
 
 namespace quorvel {
 
+// Results of every function below. Once a step fails, every later step of the session returns
+// the same code without talking to the site.
 inline constexpr int kCacOk = 0;              // done
 inline constexpr int kCacInitFailed = 2;      // curl_global_init failed
 inline constexpr int kCacJobKilled = 999;     // the user stopped the sync (" job killed ")
@@ -28,7 +28,7 @@ inline constexpr int kCacErrorLocalFile = -1; // a downloaded copy could not be 
 // any other positive value: the libcurl code of the transfer that failed
 
 inline constexpr const char* kCloudAtCostHost = "https://download.cloudatcost.com";
-// What the remote settings show as the location of type 1.
+// What the remote settings put into the location for type 1 (it names the service's site).
 inline constexpr const char* kCloudAtCostMembersPage = "https://download.cloudatcost.com/user/manage-check.php";
 inline constexpr std::size_t kCacFileCodeLength = 25;
 
@@ -48,7 +48,7 @@ struct CloudAtCostSession {
   std::string site;  // scheme://host[:port] every page path is appended to
   SecretString user;
   SecretString password;
-  int error = kCacOk;  // sticky: once set, every step returns it
+  int error = kCacOk;  // the first failure; kept until the next CacConnect
   std::vector<CloudAtCostFile> files;  // the listing, in page order
   std::unique_ptr<CacConnection> connection;
 };

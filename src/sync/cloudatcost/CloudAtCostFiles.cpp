@@ -24,6 +24,15 @@ struct SlistFree {
 };
 
 constexpr std::string_view kUploadAnswerStart = "1|";
+constexpr const char* kBadNames =
+    "There is something wrong with the format of the data names that Cloud-at-Cost is returning.\nPossibly the "
+    "format of their web page has changed\n";
+constexpr const char* kBadData =
+    "There is something wrong with the format of the data that Cloud-at-Cost is returning.\nPossibly the format "
+    "of their web page has changed\n";
+constexpr const char* kBadFileNames =
+    "There is something wrong with the format of the file names that Cloud-at-Cost is returning.\nPossibly the "
+    "format of their web page has changed\n";
 
 bool Listed(const std::vector<CloudAtCostFile>& files, std::size_t upTo, const std::string& code) {
   return std::any_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(upTo),
@@ -55,7 +64,7 @@ int UploadFailed(CloudAtCostSession& s, const char* progress, const char* messag
 }  // namespace
 
 int CacListPage(CloudAtCostSession& s, int page) {
-  if (s.error != kCacOk) return s.error;
+  if (CacReady(s) != kCacOk) return s.error;
   // The form last posted (the login) goes with the request, as the site expects.
   CacSetOption(s.connection->handle, CURLOPT_POST, 1L, "CURLOPT_POST");
   return curl_exec(s, "/user/uploaded_files.php?p=" + std::to_string(page));
@@ -91,7 +100,7 @@ int CacFindFile(const CloudAtCostSession& s, std::string_view name) {
 
 int CacDownloadToFile(CloudAtCostSession& s, std::string_view name, std::string_view code,
                       const std::string& localPath) {
-  if (s.error != kCacOk) return s.error;
+  if (CacReady(s) != kCacOk) return s.error;
   CacSetOption(s.connection->handle, CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
   SecretString escaped;
   int rc = CacEscape(s, code, escaped, std::string(code).c_str());
@@ -109,7 +118,7 @@ int CacDownloadToFile(CloudAtCostSession& s, std::string_view name, std::string_
 int CacDeleteByCode(CloudAtCostSession& s, std::string_view code) {
   const std::string shown(code);
   ReportProgress("deleting file. ID = %s", shown.c_str());
-  if (s.error != kCacOk) return s.error;
+  if (CacReady(s) != kCacOk) return s.error;
   SecretString escaped;
   int rc = CacEscape(s, code, escaped, shown.c_str());
   if (rc != kCacOk) return rc;
@@ -130,7 +139,7 @@ int CacDeleteByCode(CloudAtCostSession& s, std::string_view code) {
 
 int CacUpload(CloudAtCostSession& s, std::string_view data, std::string_view name, std::string& code) {
   code.clear();
-  if (s.error != kCacOk) return s.error;
+  if (CacReady(s) != kCacOk) return s.error;
   CURL* h = s.connection->handle;
   std::unique_ptr<curl_slist, SlistFree> headers(curl_slist_append(nullptr, "X-Requested-With: XMLHttpRequest"));
   std::unique_ptr<curl_mime, MimeFree> form(curl_mime_init(h));
@@ -140,31 +149,26 @@ int CacUpload(CloudAtCostSession& s, std::string_view data, std::string_view nam
     if (part == nullptr) return UploadFailed(s, "curl_mime_addpart() failed!", nullptr);
     if (curl_mime_name(part, field) != CURLE_OK) {
       return UploadFailed(s, "ecurl_mime_name() failed!",
-                          "There is something wrong with the format of the data names that Cloud-at-Cost is "
-                          "returning.\nPossibly the format of their web page has changed\n");
+                          kBadNames);
     }
     if (curl_mime_data(part, "", 0) != CURLE_OK) {
       return UploadFailed(s, "ecurl_mime_data() failed!",
-                          "There is something wrong with the format of the data that Cloud-at-Cost is "
-                          "returning.\nPossibly the format of their web page has changed\n");
+                          kBadData);
     }
   }
   curl_mimepart* file = curl_mime_addpart(form.get());
   if (file == nullptr) return UploadFailed(s, "curl_mime_addpart() failed!", nullptr);
   if (curl_mime_name(file, "file") != CURLE_OK) {
     return UploadFailed(s, "ecurl_mime_name() failed!",
-                        "There is something wrong with the format of the data names that Cloud-at-Cost is "
-                        "returning.\nPossibly the format of their web page has changed\n");
+                        kBadNames);
   }
   if (curl_mime_data(file, data.data(), data.size()) != CURLE_OK) {
     return UploadFailed(s, "ecurl_mime_data() failed!",
-                        "There is something wrong with the format of the data that Cloud-at-Cost is "
-                        "returning.\nPossibly the format of their web page has changed\n");
+                        kBadData);
   }
   if (curl_mime_filename(file, std::string(name).c_str()) != CURLE_OK) {
     return UploadFailed(s, "curl_mime_filename() failed!",
-                        "There is something wrong with the format of the file names that Cloud-at-Cost is "
-                        "returning.\nPossibly the format of their web page has changed\n");
+                        kBadFileNames);
   }
 
   CacSetOption(h, CURLOPT_MIMEPOST, form.get(), "CURLOPT_MIMEPOST");

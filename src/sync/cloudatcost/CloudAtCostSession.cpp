@@ -111,6 +111,11 @@ std::string CacSiteFor(std::string_view location) {
   return SiteOfUrl(std::string(location));
 }
 
+int CacReady(CloudAtCostSession& s) {
+  if (s.error == kCacOk && (s.connection == nullptr || s.connection->handle == nullptr)) s.error = kCacErrorSetup;
+  return s.error;
+}
+
 int CacPerform(CloudAtCostSession& s) {
   CacConnection& c = *s.connection;
   c.errorBuffer[0] = '\0';
@@ -132,7 +137,7 @@ int CacPerform(CloudAtCostSession& s) {
 }
 
 int curl_exec(CloudAtCostSession& s, std::string_view path) {
-  if (s.error != kCacOk) return s.error;
+  if (CacReady(s) != kCacOk) return s.error;
   CacConnection& c = *s.connection;
   c.response.clear();
   const std::string url = s.site + std::string(path);
@@ -145,7 +150,7 @@ int curl_exec(CloudAtCostSession& s, std::string_view path) {
 }
 
 int CacPostForm(CloudAtCostSession& s, SecretString fields, std::string_view path) {
-  if (s.error != kCacOk) return s.error;
+  if (CacReady(s) != kCacOk) return s.error;
   CacConnection& c = *s.connection;
   c.postFields = std::move(fields);
   CacSetOption(c.handle, CURLOPT_POST, 1L, "CURLOPT_POST");
@@ -154,7 +159,7 @@ int CacPostForm(CloudAtCostSession& s, SecretString fields, std::string_view pat
 }
 
 int CacEscape(CloudAtCostSession& s, std::string_view text, SecretString& out, const char* shown) {
-  if (s.error != kCacOk) return s.error;
+  if (CacReady(s) != kCacOk) return s.error;
   char* escaped = curl_easy_escape(s.connection->handle, text.data(), static_cast<int>(text.size()));
   if (escaped == nullptr) {
     ReportProgress("curl_easy_escape failed on this string:\"%s\"\n", shown);
@@ -228,7 +233,7 @@ int CacLogin(CloudAtCostSession& s) {
 
 int get_cookies(CloudAtCostSession& s, int& count) {
   count = 0;
-  if (s.error != kCacOk) return s.error;
+  if (CacReady(s) != kCacOk) return s.error;
   curl_slist* cookies = nullptr;
   const CURLcode rc = curl_easy_getinfo(s.connection->handle, CURLINFO_COOKIELIST, &cookies);
   if (rc != CURLE_OK) {
@@ -259,7 +264,7 @@ int CacFetchListing(CloudAtCostSession& s, std::string_view location, const Secr
 }
 
 int CacLogout(CloudAtCostSession& s) {
-  if (s.connection != nullptr && s.connection->handle != nullptr && s.error == kCacOk) {
+  if (s.error == kCacOk && s.connection != nullptr && s.connection->handle != nullptr) {
     CacSetOption(s.connection->handle, CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
     curl_exec(s, "/user/logout.php");
   }
