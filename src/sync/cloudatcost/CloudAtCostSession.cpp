@@ -77,9 +77,9 @@ void SetSessionOptions(CloudAtCostSession& s) {
   CacSetOption(h, CURLOPT_AUTOREFERER, 1L, "CURLOPT_AUTOREFERER");
   CacSetOption(h, CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
   CacSetOption(h, CURLOPT_MAXREDIRS, kMaxRedirects, "CURLOPT_MAXREDIRS");
+  CacSetOption(h, CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
   // The pages carry the account's password and cookies: a server that cannot prove who it is
   // gets neither. Redirects may not leave https once the site is https.
-  CacSetOption(h, CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
   CacSetOption(h, CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER");
   CacSetOption(h, CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST");
   CacSetOption(h, CURLOPT_PROTOCOLS_STR, "http,https", "CURLOPT_PROTOCOLS_STR");
