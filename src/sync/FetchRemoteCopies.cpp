@@ -91,10 +91,11 @@ int NewestExistingCopy(SyncContext& ctx) {
 }  // namespace
 
 int FetchRemoteCopies(SyncContext& ctx, const std::string& databaseTemp, const std::string& settingsTemp) {
-  int rc = ConnectRemote(ctx);
+  bool settingsFetched = false;
+  int rc = ConnectRemote(ctx, settingsTemp, settingsFetched);
   if (rc != 0) return rc;
 
-  if (RemotePresent(ctx.type(), RemoteFileExists(ctx, kRemoteSettingsCopyName))) {
+  if (!settingsFetched && RemotePresent(ctx.type(), RemoteFileExists(ctx, kRemoteSettingsCopyName))) {
     rc = GetRemoteFile(ctx, kRemoteSettingsCopyName, settingsTemp);
     if (rc != 0) return rc;
   }

@@ -10,10 +10,14 @@
 #include "messages/Messages.h"
 #include "platform/SecureMemory.h"
 #include "sync/RemoteOperations.h"
+#include "sync/ftp/FtpBackend.h"
 
 namespace quorvel {
 
 namespace {
+
+// The longest file ID the remote list keeps.
+constexpr std::size_t kMaxRemoteFileId = 29;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -77,9 +81,44 @@ int PutRemoteFile(SyncContext& ctx, const std::string& localPath, const std::str
   if (rc != kPutOk) return rc;
 
   ReportProgress("uploading %s", name.c_str());
+  RemoteSettings& remote = ctx.remote();
   switch (ctx.type()) {
+    case kRemoteCloudAtCost: {
+      std::string code;
+      const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+      if (CacUpload(ctx.cac, text, name, code) != kCacOk) return kPutFailed;
+      ReportProgress("done! upload id: %s\n", code.c_str());
+      if (code.size() > kMaxRemoteFileId) {
+        ReportMessage("The length of the file ID returned by Cloud at Cost is too big\nIt's value is:\n%s\n"
+                      "This is a problem with the Cloud at Cost interface.\nDid the Cloud at Cost web page change?",
+                      code.c_str());
+        return kPutBadId;
+      }
+      id = code;
+      return kPutOk;
+    }
+    case kRemoteFtp: {
+      const FtpAccount account{remote.location.view(), remote.user.view(), remote.password.view()};
+      if (FtpUpload(account, localPath.c_str(), name, ctx.state.JobKilled) != kFtpOk) {
+        ReportProgress("upload of %s to Yahoo has failed!\n", name.c_str());
+        return kPutFtpFailed;
+      }
+      break;
+    }
+    case kRemoteSftp: {
+      SftpLocation where;
+      if (ParseSftpLocation(remote.location.view(), where) != kSftpOk) {
+        ReportMessage("Can't parse remote server %s\n ... this error is also impossible!\n", remote.location.c_str());
+        return kPutCannotParse;
+      }
+      if (SftpUpload(ctx.sftp, localPath.c_str(), SftpRemotePath(where.path, name), ctx.state.JobKilled) != kSftpOk) {
+        ReportProgress("upload of %s via sftp has failed!\n", name.c_str());
+        return kPutFailed;
+      }
+      break;
+    }
     case kRemoteShare:
-      if (ShareUpload(ctx.remote(), ctx.share, localPath, RemoteRelativePath(ctx, name)) != kShareOk) {
+      if (ShareUpload(remote, ctx.share, localPath, RemoteRelativePath(ctx, name)) != kShareOk) {
         ReportProgress("upload of %s via Windows network has failed!\n", name.c_str());
         return kPutFailed;
       }

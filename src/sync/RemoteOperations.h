@@ -17,7 +17,8 @@ inline constexpr int kDeleteNoSuchType = 2;
 // Cloud at Cost: 1-based index in the file list or -1; FTP: 1 or -1; SFTP and share: 1 readable
 // and writable file, 2 folder, 0 absent, negative errors.
 int RemoteFileExists(SyncContext& ctx, const std::string& name);
-// Whether a RemoteFileExists result means the file is there for the current type.
+// Whether a RemoteFileExists result means the file is there for the current type (a stopped
+// sync's 999 never does).
 bool RemotePresent(std::int32_t type, int existsResult);
 
 // Copies the remote file to `localPath`. 0, or the backend's failure code.
@@ -26,12 +27,14 @@ int GetRemoteFile(SyncContext& ctx, const std::string& name, const std::string& 
 // Deletes the remote file (Cloud at Cost by its ID). 0, or the backend's failure code.
 int DeleteRemoteFile(SyncContext& ctx, const std::string& id, const std::string& name);
 
-// Creates the remote folder chain of the parsed location. 0 or 1.
+// Creates the remote folder chain of the parsed location (the share; SFTP makes its chain while
+// it connects; FTP and Cloud at Cost have none). 0 or 1.
 int MakeRemoteDirs(SyncContext& ctx);
 
-// The backend's own first step of a fetch: split the location, connect and log in, list or make
-// the remote folder. 0, kSyncKilled, or a failure code after its message.
-int ConnectRemote(SyncContext& ctx);
+// The backend's own first step of a fetch: split the location, connect and log in, list the
+// files. SFTP also fetches the settings copy into `settingsTemp` here (`settingsFetched` tells).
+// 0, kSyncKilled, or a failure code after its message.
+int ConnectRemote(SyncContext& ctx, const std::string& settingsTemp, bool& settingsFetched);
 
 // Ends the backend's session (a no-op where there is none). Safe after a failed connect.
 void LogoutRemote(SyncContext& ctx);
@@ -56,7 +59,7 @@ inline constexpr int kPutReadError = 5;
 inline constexpr int kPutBadId = 6;
 inline constexpr int kPutFtpFailed = 7;
 inline constexpr int kPutCannotParse = 8;
-inline constexpr int kPutFailed = 9;  // SFTP or share
+inline constexpr int kPutFailed = 9;  // Cloud at Cost, SFTP or share
 inline constexpr int kPutNoSuchType = 12;
 int PutRemoteFile(SyncContext& ctx, const std::string& localPath, const std::string& name, std::string& id);
 

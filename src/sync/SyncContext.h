@@ -7,6 +7,8 @@
 #include "settings/SaveDatabase.h"
 #include "store/RemoteSettings.h"
 #include "sync/SyncState.h"
+#include "sync/cloudatcost/CloudAtCostBackend.h"
+#include "sync/sftp/SftpBackend.h"
 #include "sync/share/ShareBackend.h"
 
 namespace quorvel {
@@ -25,6 +27,9 @@ struct SyncContext {
   SyncState& state;
   std::string programName;  // named in the notices about missing remote copies
 
+  // Each backend's state between the fetch and the logout.
+  CloudAtCostSession cac;
+  SftpSession sftp;
   ShareSession share;
 
   RemoteSettings& remote() { return save.session.remote; }

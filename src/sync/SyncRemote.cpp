@@ -99,7 +99,9 @@ bool ReplaceSettingsCopy(SyncContext& ctx, const std::string& settingsTemp) {
   std::string oldId;
   bool hadOld = false;
   if (ctx.type() == kRemoteCloudAtCost) {
-    hadOld = RemotePresent(ctx.type(), RemoteFileExists(ctx, kRemoteSettingsCopyName));
+    const int index = RemoteFileExists(ctx, kRemoteSettingsCopyName);
+    hadOld = RemotePresent(ctx.type(), index);
+    if (hadOld) oldId = ctx.cac.files[static_cast<std::size_t>(index) - 1].code;
   }
   std::string id;
   if (SyncJobKilled(ctx.state) || PutRemoteFile(ctx, settingsTemp, kRemoteSettingsCopyName, id) != kPutOk) {

@@ -1,6 +1,7 @@
 // The remote-backup settings: type, location, account and password, stored in the hidden
 // remote-settings record and saved with the database.
 #include "messages/Messages.h"
+#include "sync/cloudatcost/CloudAtCostBackend.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -93,7 +94,7 @@ int RemoteSettingsTX(TextUiContext& ctx) {
         int type = 0;
         if (!AskNumberTX(ctx, kPromptRemoteServerType, {}, type) || type < 1 || type > 5) break;
         d.type = type - 1;
-        if (d.type == kRemoteCloudAtCost) d.location = kCloudAtCostLocation;
+        if (d.type == kRemoteCloudAtCost) d.location = kCloudAtCostMembersPage;
         break;
       }
       case kLocation:

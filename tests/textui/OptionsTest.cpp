@@ -1,6 +1,7 @@
 // The options menu, global options, remote settings and database options.
 #include <signal.h>
 
+#include "sync/cloudatcost/CloudAtCostBackend.h"
 #include "textui/TextUiCommon.h"
 #include "textui/TextUiFixture.h"
 
@@ -84,7 +85,7 @@ TEST_F(OptionsTest, GlobalOptionsChangeAndWriteSettings) {
 TEST_F(OptionsTest, RemoteSettingsCloudAtCostStoresRecordAndSaves) {
   EXPECT_EQ(Run("1\n2\n3\nme\n4\nsecret\n5\n", {}, RemoteSettingsTX), kResultChanged);
   EXPECT_EQ(remote.type, kRemoteCloudAtCost);
-  EXPECT_EQ(remote.location, kCloudAtCostLocation);
+  EXPECT_EQ(remote.location, kCloudAtCostMembersPage);
   EXPECT_EQ(remote.user, "me");
   const std::int32_t r = FindRemoteSettingsRecord(table);
   ASSERT_GT(r, 0);
@@ -92,7 +93,7 @@ TEST_F(OptionsTest, RemoteSettingsCloudAtCostStoresRecordAndSaves) {
   EXPECT_EQ(table.SystemFlags[r], kRemoteCloudAtCost * 2 + 1);
   EXPECT_EQ(saves, 1);
   EXPECT_NE(Out().find("   1)  Remote Type = \"Cloud at Cost\"\n   2)  Location    = \"" +
-                       std::string(kCloudAtCostLocation) + "\"\n"),
+                       std::string(kCloudAtCostMembersPage) + "\"\n"),
             std::string::npos);
   // The hidden record never shows in the lists.
   EXPECT_EQ(ShownSecretCount(table), 0);

@@ -112,8 +112,6 @@ int ShareConnect(RemoteSettings& remote, ShareSession& share, const SyncState& s
     return -1;
   }
   if (SyncJobKilled(state)) return kSyncKilled;
-  if (ShareMakeDirs(remote, share) != kShareOk) return -1;
-  if (SyncJobKilled(state)) return kSyncKilled;
   return kShareOk;
 }
 

@@ -38,7 +38,7 @@ struct ShareSession {
 };
 
 // The connect step of a fetch: JobKilled check, split the location into the parsed fields
-// ("Can't parse remote server %s\n"), open its file system and make the folder chain.
+// ("Can't parse remote server %s\n") and open its file system (the folder chain comes next).
 // kShareOk, kSyncKilled, or -1 after its message.
 int ShareConnect(RemoteSettings& remote, ShareSession& share, const SyncState& state);
 
