@@ -93,6 +93,18 @@ class SyncClient : public OtherRun {
     ASSERT_EQ(SaveDatabase(ctx), kSaveOk);
   }
 
+  // Adds `count` secrets "Site <n>" with passwords of `length` characters; one save.
+  void AddMany(int count, std::size_t length) {
+    for (int i = 0; i < count; ++i) {
+      SecretInput in;
+      in.name = "Site " + std::to_string(i);
+      in.user = "user";
+      in.password = std::string(length, static_cast<char>('a' + i % 26));
+      ASSERT_EQ(AddSecret(table, in, EditUi::Text, nullptr, nullptr), kAddDone);
+    }
+    ASSERT_EQ(SaveDatabase(ctx), kSaveOk);
+  }
+
   // name -> "user/password" of the live secrets (the hidden remote record left out).
   std::map<std::string, std::string> Secrets() const {
     std::map<std::string, std::string> out;

@@ -177,6 +177,8 @@ int ShareMakeDirs(const RemoteSettings& remote, ShareSession& share) {
                       Shown(remote, FullPath(remote, chain)).c_str(), found);
         return kShareFailed;
       }
+    } else if (found == kShareBadParameter || found == kShareStatError) {
+      return kShareFailed;  // the stat has said what went wrong
     } else if (found != kShareFolder) {
       ReportMessage("\"%s\" exists but is not a directory. Unable to open this folder.\n",
                     Shown(remote, FullPath(remote, chain)).c_str());

@@ -1,29 +1,46 @@
-// Syncs through a share location that is a folder of this machine: two clients with data folders
-// of their own converge through it, and every failure leaves local data and remote copies whole.
+// Syncs through a network share, reached as a folder of this machine and through a Samba server
+// on loopback: two clients with data folders of their own converge through it, and every failure
+// leaves local data and remote copies whole.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "settings/SettingsFile.h"
+#include "support/SmbServer.h"
 #include "sync/RemoteRotation.h"
 #include "sync/SyncFixture.h"
 
 namespace quorvel::test {
 namespace {
 
-class SyncFolderTest : public ::testing::Test {
+enum class ShareKind { Folder, Samba };
+
+class SyncShareTest : public ::testing::TestWithParam<ShareKind> {
  protected:
-  SyncFolderTest() {
+  void SetUp() override {
+    if (GetParam() == ShareKind::Samba) {
+      server = std::make_unique<SmbServer>();
+      ASSERT_TRUE(server->Start()) << server->error();
+    }
     // The sync's temporary files go here, so the test can see that none is left behind.
     std::filesystem::create_directories(tmp());
     setenv("TMPDIR", tmp().c_str(), 1);
   }
-  ~SyncFolderTest() override { unsetenv("TMPDIR"); }
+  void TearDown() override { unsetenv("TMPDIR"); }
 
   std::string tmp() const { return work.str() + "/tmp"; }
-  std::string remoteFolder() const { return work.str() + "/remote/team/vault"; }
-  RemoteSpec Spec() const { return RemoteSpec{kRemoteShare, remoteFolder(), "", ""}; }
+  // The folder the share location names, as this machine sees it, and the share's top folder.
+  std::string remoteRoot() const { return server ? server->shareFolder() : work.str() + "/remote"; }
+  std::string remoteFolder() const { return remoteRoot() + "/team/vault"; }
+  RemoteSpec Spec() const {
+    if (!server) return RemoteSpec{kRemoteShare, remoteFolder(), "", ""};
+    return RemoteSpec{kRemoteShare, server->UncLocation("\\team\\vault"), SmbServer::kUser, SmbServer::kPassword};
+  }
   std::string Remote(const std::string& name) const { return remoteFolder() + "/" + name; }
+  // How the share's messages name a file of the remote folder.
+  std::string Shown(const std::string& name) const {
+    return server ? server->UncLocation("\\team\\vault\\" + name) : Remote(name);
+  }
 
   // The remote list as the remote settings copy has it.
   RemoteKeptFiles RemoteList() {
@@ -55,13 +72,14 @@ class SyncFolderTest : public ::testing::Test {
     return files;
   }
 
+  std::unique_ptr<SmbServer> server;
   TempDir work;
   int readers = 0;
 };
 
 using Secrets = std::map<std::string, std::string>;
 
-TEST_F(SyncFolderTest, FirstSyncToAnEmptyRemoteUploadsTheFirstCopyAndTheList) {
+TEST_P(SyncShareTest, FirstSyncToAnEmptyRemoteUploadsTheFirstCopyAndTheList) {
   TwoClients c(work.str(), Spec());
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
   MessageRecorder rec;
@@ -84,7 +102,7 @@ TEST_F(SyncFolderTest, FirstSyncToAnEmptyRemoteUploadsTheFirstCopyAndTheList) {
   EXPECT_EQ(rec.progress().back(), "done!");
 }
 
-TEST_F(SyncFolderTest, TwoClientsMergeFieldByFieldInBothDirections) {
+TEST_P(SyncShareTest, TwoClientsMergeFieldByFieldInBothDirections) {
   TwoClients c(work.str(), Spec());
   MessageRecorder rec;
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
@@ -116,7 +134,7 @@ TEST_F(SyncFolderTest, TwoClientsMergeFieldByFieldInBothDirections) {
   EXPECT_EQ(again.Secrets(), all);
 }
 
-TEST_F(SyncFolderTest, SyncWithinTheMinimumAgeUploadsOnlyTheList) {
+TEST_P(SyncShareTest, SyncWithinTheMinimumAgeUploadsOnlyTheList) {
   TwoClients c(work.str(), Spec());
   MessageRecorder rec;
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
@@ -132,7 +150,7 @@ TEST_F(SyncFolderTest, SyncWithinTheMinimumAgeUploadsOnlyTheList) {
   EXPECT_EQ(c.b.Secrets(), (Secrets{{"Mail", "me/m-pass"}, {"Shop", "shopper/s-pass"}}));
 }
 
-TEST_F(SyncFolderTest, RotationDeletesTheOldestCopyAtTheNumberToKeep) {
+TEST_P(SyncShareTest, RotationDeletesTheOldestCopyAtTheNumberToKeep) {
   TwoClients c(work.str(), Spec());
   MessageRecorder rec;
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
@@ -155,7 +173,7 @@ TEST_F(SyncFolderTest, RotationDeletesTheOldestCopyAtTheNumberToKeep) {
   EXPECT_EQ(FolderNames(remoteFolder()).size(), 21u);
 }
 
-TEST_F(SyncFolderTest, MissingNewestCopyFallsBackToTheNewestOlderOne) {
+TEST_P(SyncShareTest, MissingNewestCopyFallsBackToTheNewestOlderOne) {
   TwoClients c(work.str(), Spec());
   MessageRecorder rec;
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
@@ -166,12 +184,12 @@ TEST_F(SyncFolderTest, MissingNewestCopyFallsBackToTheNewestOlderOne) {
 
   ASSERT_EQ(c.b.Sync(), kSyncDone) << rec.Transcript();
   EXPECT_TRUE(rec.Saw("Remote database file does not exsist."));
-  EXPECT_TRUE(rec.Saw("My Vaultrix found the following file and will now try to read it:\n" + Remote("PASSWD_0.txt")));
+  EXPECT_TRUE(rec.Saw("My Vaultrix found the following file and will now try to read it:\n" + Shown("PASSWD_0.txt")));
   EXPECT_EQ(c.b.Secrets(), (Secrets{{"Mail", "me/m-pass"}}));
   EXPECT_EQ(RemoteList().RemoteBackupFileName.back(), "PASSWD_2.txt");
 }
 
-TEST_F(SyncFolderTest, NoListedCopyLeftEndsTheSyncBeforeTheMerge) {
+TEST_P(SyncShareTest, NoListedCopyLeftEndsTheSyncBeforeTheMerge) {
   TwoClients c(work.str(), Spec());
   MessageRecorder rec;
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
@@ -187,7 +205,7 @@ TEST_F(SyncFolderTest, NoListedCopyLeftEndsTheSyncBeforeTheMerge) {
   EXPECT_EQ(FolderNames(tmp()), std::vector<std::string>{});
 }
 
-TEST_F(SyncFolderTest, WrongRemotePasswordEndsTheSyncAndKeepsTheMasterPassword) {
+TEST_P(SyncShareTest, WrongRemotePasswordEndsTheSyncAndKeepsTheMasterPassword) {
   TwoClients c(work.str(), Spec(), "alpha secret", "beta secret");
   MessageRecorder rec;
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
@@ -209,7 +227,7 @@ TEST_F(SyncFolderTest, WrongRemotePasswordEndsTheSyncAndKeepsTheMasterPassword) 
   EXPECT_EQ(RemoteSecrets("PASSWD_1.txt", "beta secret"), (Secrets{{"Mail", "me/m-pass"}, {"Shop", "shopper/s-pass"}}));
 }
 
-TEST_F(SyncFolderTest, UploadBrokenOffLeavesNoPartialCopyUnderARealName) {
+TEST_P(SyncShareTest, UploadBrokenOffLeavesNoPartialCopyUnderARealName) {
   TwoClients c(work.str(), Spec());
   MessageRecorder rec;
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
@@ -219,7 +237,7 @@ TEST_F(SyncFolderTest, UploadBrokenOffLeavesNoPartialCopyUnderARealName) {
   c.b.Put("Shop", "shopper", "s-pass", "03-02-2024  10:00:00");
   c.b.sync.share.afterUploadChunk = [](std::uint64_t) { return false; };
   EXPECT_EQ(c.b.Sync(), kSyncFailed);
-  EXPECT_TRUE(rec.Saw("Upload of \"" + LocalSharePath(remoteFolder()) + "/PASSWD_1.txt\" failed."));
+  EXPECT_TRUE(rec.Saw("Upload of \"" + Shown("PASSWD_1.txt") + "\" failed."));
   EXPECT_TRUE(rec.Saw("Unable to save remote file!\nAborting sync..."));
   EXPECT_EQ(RemoteFiles(), remoteBefore);
   // The merge came first and is kept locally.
@@ -241,19 +259,19 @@ TEST_F(SyncFolderTest, UploadBrokenOffLeavesNoPartialCopyUnderARealName) {
   EXPECT_EQ(FolderNames(tmp()), std::vector<std::string>{});
 }
 
-TEST_F(SyncFolderTest, FailuresBeforeTheMergeTouchNothingLocal) {
+TEST_P(SyncShareTest, FailuresBeforeTheMergeTouchNothingLocal) {
   TwoClients c(work.str(), Spec());
   MessageRecorder rec;
   c.a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
   const std::string working = ReadFileBytes(c.a.paths.workingPath);
 
   // A plain file where a folder of the chain should be.
-  std::filesystem::create_directories(work.str() + "/remote");
-  WriteFileBytes(work.str() + "/remote/team", "not a folder");
+  std::filesystem::create_directories(remoteRoot());
+  WriteFileBytes(remoteRoot() + "/team", "not a folder");
   EXPECT_EQ(c.a.Sync(), kSyncFailed);
   EXPECT_TRUE(rec.Saw("exists but is not a directory. Unable to open this folder.\n"));
   EXPECT_TRUE(rec.Saw("Unable to retrieve remote file for sync!\nAborting sync..."));
-  std::filesystem::remove(work.str() + "/remote/team");
+  std::filesystem::remove(remoteRoot() + "/team");
 
   // A damaged settings copy, and one that names a file outside the remote folder.
   ASSERT_EQ(c.b.Sync(), kSyncDone) << rec.Transcript();
@@ -275,6 +293,83 @@ TEST_F(SyncFolderTest, FailuresBeforeTheMergeTouchNothingLocal) {
   EXPECT_FALSE(c.a.ctx.settings.saveFailed);
   EXPECT_EQ(FolderNames(tmp()), std::vector<std::string>{});
 }
+
+// Failures only a server shows: a refused login, and the server going away in the middle of an
+// upload.
+class SyncSambaTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.Start()) << server.error(); }
+  RemoteSpec Spec(const char* password = SmbServer::kPassword) const {
+    return RemoteSpec{kRemoteShare, server.UncLocation("\\vault"), SmbServer::kUser, password};
+  }
+  std::string Remote(const std::string& name) const { return server.shareFolder() + "/vault/" + name; }
+
+  SmbServer server;
+  TempDir work;
+};
+
+TEST_F(SyncSambaTest, RefusedLoginEndsTheSyncBeforeAnythingChanges) {
+  SyncClient a(work.str() + "/A", "alpha secret", Spec("not the share password"));
+  a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
+  const std::string working = ReadFileBytes(a.paths.workingPath);
+  MessageRecorder rec;
+  EXPECT_EQ(a.Sync(), kSyncFailed);
+  EXPECT_TRUE(rec.Saw("Impossinle error while stating \"" + server.UncLocation("\\vault") + "\"!."))
+      << rec.Transcript();
+  EXPECT_TRUE(rec.Saw("Unable to retrieve remote file for sync!\nAborting sync..."));
+  EXPECT_FALSE(rec.Saw("exists but is not a directory"));
+  EXPECT_EQ(a.prompts, 0);
+  EXPECT_EQ(ReadFileBytes(a.paths.workingPath), working);
+  EXPECT_EQ(FolderNames(server.shareFolder()), std::vector<std::string>{});
+}
+
+TEST_F(SyncSambaTest, ServerStoppedMidUploadLeavesNoPartialCopyAndNoLocalLoss) {
+  SyncClient a(work.str() + "/A", "alpha secret", Spec());
+  SyncClient b(work.str() + "/B", "alpha secret", Spec());
+  MessageRecorder rec;
+  a.Put("Mail", "me", "m-pass", "03-01-2024  10:00:00");
+  ASSERT_EQ(a.Sync(), kSyncDone) << rec.Transcript();
+  const std::string copy0 = ReadFileBytes(Remote("PASSWD_0.txt"));
+  const std::string list0 = ReadFileBytes(Remote("PasswdSettings.txt"));
+
+  // Enough secrets that the upload takes several chunks; the server dies after the first.
+  b.AddMany(300, 200);
+  ASSERT_GT(std::filesystem::file_size(b.paths.workingPath), 3u * 64 * 1024);
+  b.sync.share.afterUploadChunk = [this](std::uint64_t) {
+    server.Stop();
+    return true;
+  };
+  EXPECT_EQ(b.Sync(), kSyncFailed);
+  EXPECT_TRUE(rec.Saw("Upload of \"" + server.UncLocation("\\vault\\PASSWD_1.txt") + "\" failed.")) << rec.Transcript();
+  EXPECT_TRUE(rec.Saw("Unable to save remote file!\nAborting sync..."));
+
+  // Local data is whole: the merged table, saved, opens with the user's password.
+  EXPECT_EQ(b.Secrets().size(), 301u);
+  SyncClient reader(work.str() + "/reader", "alpha secret", {});
+  reader.typed = {"alpha secret"};
+  ASSERT_EQ(OpenDatabase(reader.session, b.paths.workingPath), kResultOk) << rec.Transcript();
+  EXPECT_EQ(reader.Secrets(), b.Secrets());
+
+  // The remote kept its copies; the broken one carries no real name.
+  const std::vector<std::string> left = FolderNames(server.shareFolder() + "/vault");
+  EXPECT_EQ(std::count(left.begin(), left.end(), "PASSWD_1.txt"), 0);
+  EXPECT_EQ(ReadFileBytes(Remote("PASSWD_0.txt")), copy0);
+  EXPECT_EQ(ReadFileBytes(Remote("PasswdSettings.txt")), list0);
+
+  // Back up, the next sync completes and replaces the broken staging file.
+  ASSERT_TRUE(server.Start()) << server.error();
+  b.sync.share.afterUploadChunk = nullptr;
+  ASSERT_EQ(b.Sync(), kSyncDone) << rec.Transcript();
+  EXPECT_EQ(FolderNames(server.shareFolder() + "/vault"),
+            (std::vector<std::string>{"PASSWD_0.txt", "PASSWD_1.txt", "PasswdSettings.txt"}));
+  ASSERT_EQ(a.Sync(), kSyncDone) << rec.Transcript();
+  EXPECT_EQ(a.Secrets(), b.Secrets());
+}
+
+INSTANTIATE_TEST_SUITE_P(FolderAndSamba, SyncShareTest, ::testing::Values(ShareKind::Folder, ShareKind::Samba),
+                         [](const ::testing::TestParamInfo<ShareKind>& i) {
+                           return i.param == ShareKind::Folder ? "Folder" : "Samba";
+                         });
 
 TEST(RemoteRotationNames, CountUpAfterTheLastUnderscore) {
   EXPECT_EQ(NextRemoteCopyName("PASSWD_0.txt"), "PASSWD_1.txt");
