@@ -12,6 +12,7 @@
 #include "gui/SyncConnectionFrm.h"
 #include "messages/Messages.h"
 #include "store/RemoteSettings.h"
+#include "sync/cloudatcost/CloudAtCostBackend.h"
 
 namespace quorvel::test {
 namespace {
@@ -56,11 +57,11 @@ TEST_F(RemoteSettingsFrmTest, TypeChoiceSetsOrEmptiesTheLocation) {
   state.remote.location = "stored";
   RemoteSettingsFrm d(state.ctx);
   ShowAndWait(d);
-  EXPECT_EQ(Field(d, kIdRemoteLocation)->text(), kCloudAtCostLocation);
+  EXPECT_EQ(Field(d, kIdRemoteLocation)->text(), kCloudAtCostMembersPage);
   ChooseType(d, kRemoteFtp);
   EXPECT_TRUE(Field(d, kIdRemoteLocation)->text().isEmpty());
   ChooseType(d, kRemoteCloudAtCost);
-  EXPECT_EQ(Field(d, kIdRemoteLocation)->text(), kCloudAtCostLocation);
+  EXPECT_EQ(Field(d, kIdRemoteLocation)->text(), kCloudAtCostMembersPage);
 }
 
 TEST_F(RemoteSettingsFrmTest, OkStoresTheSettingsInTheHiddenRecord) {
