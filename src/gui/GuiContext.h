@@ -58,11 +58,11 @@ struct GuiContext {
   SecretString& masterPassword;  // the working master password
   std::string& fileTimeText;     // when the data was last saved (UTC tag text)
   GuiClock& clock;
-  std::string productName;
-  std::string productVersion;
-  std::string copyright;
-  std::string dataFolder;
-  std::string helpPath;  // the help index page; its folder holds the topics
+  std::string productName{};
+  std::string productVersion{};
+  std::string copyright{};
+  std::string dataFolder{};
+  std::string helpPath{};  // the help index page; its folder holds the topics
   bool helpAvailable = false;
   bool customBuild = false;  // adds " Custom Build" to the main window's caption
   const CipherState* cipher = nullptr;  // the run's cipher state, for the word generator

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <deque>
 #include <string>
@@ -54,6 +55,13 @@ struct GuiState {
     return Put(table, RecordSpec{.name = name, .flags = flags});
   }
 };
+
+// Shows a window and waits until it is the active one, so focus and shortcuts work.
+inline bool ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
 
 class GuiTest : public ::testing::Test {
  protected:
