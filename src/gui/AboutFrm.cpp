@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "gui/ControlId.h"
 
 namespace quorvel {

@@ -7,8 +7,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/Messages.h"
-#include "dbfile/Database.h"
+#include "messages/Messages.h"
+#include "messages/ResultCodes.h"
 #include "gui/ControlId.h"
 #include "gui/SecretText.h"
 
@@ -62,21 +62,21 @@ void EnterMasterPasswordFrm::accept() {
   }
   entered_ = std::move(entry);
   ClearSecretEdit(*edit_);
-  done(kDbOk);
+  done(kResultOk);
 }
 
 void EnterMasterPasswordFrm::reject() {
   if (ReportMessage("Do you wish to quit?%?") != kIdYes) return;
   ClearSecretEdit(*edit_);
-  done(kDbQuit);
+  done(kEndProgram);
 }
 
 int RunEnterMasterPasswordFrm(QWidget* parent, const std::function<void()>& showHelp, SecretString& out) {
   EnterMasterPasswordFrm dialog(parent, showHelp);
   const int rc = dialog.exec();
-  if (rc != kDbOk) return kDbQuit;
+  if (rc != kResultOk) return kEndProgram;
   out = dialog.TakePassword();
-  return kDbOk;
+  return kResultOk;
 }
 
 }  // namespace quorvel

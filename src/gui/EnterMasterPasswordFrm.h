@@ -1,6 +1,6 @@
 #pragma once
 // "Input Master Password": asks the master password of the database being opened, and again
-// after the inactivity lock. kDbOk with the entry, or kDbQuit when the user chose to quit.
+// after the inactivity lock. kResultOk with the entry, or kEndProgram when the user chose to quit.
 #include <QDialog>
 #include <functional>
 
@@ -24,7 +24,7 @@ class EnterMasterPasswordFrm final : public QDialog {
   // The accepted entry; wiped in the dialog afterwards.
   SecretString TakePassword();
 
-  void accept() override;  // OK: the checks, then ends with kDbOk
+  void accept() override;  // OK: the checks, then ends with kResultOk
   void reject() override;  // Cancel, Escape or closing: "Do you wish to quit?"
 
  private:
@@ -33,7 +33,7 @@ class EnterMasterPasswordFrm final : public QDialog {
   std::function<void()> showHelp_;
 };
 
-// Runs the dialog modally: kDbOk with `out` set, or kDbQuit.
+// Runs the dialog modally: kResultOk with `out` set, or kEndProgram.
 int RunEnterMasterPasswordFrm(QWidget* parent, const std::function<void()>& showHelp, SecretString& out);
 
 }  // namespace quorvel

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "crypto/CipherState.h"
 #include "dbfile/Database.h"
-#include "dbfile/crypto/CipherState.h"
 #include "generator/RandomWord.h"
+#include "messages/ResultCodes.h"
 #include "gui/GuiClock.h"
 #include "platform/SecureMemory.h"
 #include "settings/SettingsState.h"
@@ -21,11 +22,9 @@ namespace quorvel {
 
 class SecretClipboard;
 
-// Results the windows pass up.
-inline constexpr int kGuiDone = 1;        // back to the caller
-inline constexpr int kGuiCancel = 2;      // closed without a change
-inline constexpr int kGuiEnd = 32;        // end the program
-inline constexpr int kGuiChanged = 1024;  // settings changed: the caller writes or saves
+// The windows pass up the program's results (kResultOk, kEndProgram, kResultChanged) and, for a
+// dialog closed without a change, this one.
+inline constexpr int kGuiCancel = 2;
 
 // Milliseconds without a completed action after which the master password is asked again, and
 // after which the display dialog closes itself.

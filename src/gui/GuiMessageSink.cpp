@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/MessageSink.h"
+#include "messages/MessageSink.h"
 
 class QMessageBox;
 class QWidget;

@@ -7,7 +7,7 @@
 
 #include "GuiFixture.h"
 #include "Screenshot.h"
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "gui/ControlId.h"
 #include "gui/EnterMasterPasswordFrm.h"
 
@@ -31,7 +31,7 @@ TEST_F(EnterMasterPasswordFrmTest, TypedPasswordIsTakenOnOkAndTheFieldIsEmptied)
   QTest::keyClicks(edit(), "s3cret word");
   test::SaveScreenshot(dialog, QStringLiteral("EnterMasterPasswordFrm"));
   QTest::keyClick(edit(), Qt::Key_Return);
-  EXPECT_EQ(dialog.result(), kDbOk);
+  EXPECT_EQ(dialog.result(), kResultOk);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.TakePassword(), "s3cret word");
   EXPECT_TRUE(edit()->text().isEmpty());
@@ -68,7 +68,7 @@ TEST_F(EnterMasterPasswordFrmTest, CancelAsksWhetherToQuitAndNoKeepsTheDialogOpe
   messages.Answer(true);
   QTest::keyClick(edit(), Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), kDbQuit);
+  EXPECT_EQ(dialog.result(), kEndProgram);
 }
 
 TEST_F(EnterMasterPasswordFrmTest, F1OpensHelp) {

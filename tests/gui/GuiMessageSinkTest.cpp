@@ -10,8 +10,8 @@
 
 #include "ModalHelper.h"
 #include "Screenshot.h"
-#include "app/MessageSink.h"
-#include "app/Messages.h"
+#include "messages/MessageSink.h"
+#include "messages/Messages.h"
 #include "gui/GuiMessageSink.h"
 #include "support/MessageRecorder.h"
 

@@ -8,7 +8,7 @@
 
 #include "GuiFixture.h"
 #include "Screenshot.h"
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "gui/ControlId.h"
 #include "gui/MasterPWFrm.h"
 
@@ -78,7 +78,7 @@ TEST_F(MasterPWFrmTest, MatchingEntriesBecomeTheMasterPasswordAndTheDatabaseIsWr
   test::SaveScreenshot(dialog, QStringLiteral("MasterPWFrm"));
   QTest::keyClick(second(dialog), Qt::Key_Return);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), kGuiDone);
+  EXPECT_EQ(dialog.result(), kResultOk);
   EXPECT_EQ(state.masterPassword, std::string(254, 'k'));
   EXPECT_EQ(state.saves, 1);
   EXPECT_TRUE(first(dialog)->text().isEmpty());
@@ -127,7 +127,7 @@ TEST_F(MasterPWFrmTest, CreatingShowsItsCaptionAndLeavingAsksToQuit) {
   messages.Answer(true);
   dialog.close();
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), kGuiEnd);
+  EXPECT_EQ(dialog.result(), kEndProgram);
 }
 
 }  // namespace
