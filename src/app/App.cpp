@@ -73,6 +73,7 @@ void StartGuiOrFallBack(Program& program, const FrontEnds& fronts) {
   if (reason == nullptr) {
     program.frontEnd = fronts.gui;
     program.frontEndStarted = true;
+    if (MessageSink* sink = program.frontEnd->Messages()) InstallMessageSink(sink);
     return;
   }
   std::fprintf(stderr, "quorvel: %s; running in text mode.\n", reason);
@@ -98,6 +99,7 @@ bool SettleMode(Program& program, const FrontEnds& fronts) {
 
 void Shutdown(Program& program) {
   const StartSteps& steps = program.steps;
+  if (program.frontEndStarted && program.frontEnd->Messages() != nullptr) InstallMessageSink(nullptr);
   if (program.frontEndStarted) program.frontEnd->Stop();
   program.frontEndStarted = false;
   program.frontEnd = nullptr;

@@ -47,7 +47,9 @@ void PrepareRunContexts(Program& p) {
                                                   .paths = p.paths,
                                                   .productName = p.productName,
                                                   .productVersion = p.productVersion,
-                                                  .copyright = p.copyright});
+                                                  .copyright = p.copyright,
+                                                  .helpPath = p.helpPath,
+                                                  .helpAvailable = p.helpAvailable});
 
   if (p.frontEnd != nullptr && p.mode != RunMode::Brief) {
     FrontEnd& fe = *p.frontEnd;
