@@ -267,7 +267,7 @@ void MainFrm::OnSearchChanged(const QString& text) {
   names_->setCurrentIndex(-1);
   names_->setEditText(text);
   searchList_->setCompletionPrefix(QString());
-  searchList_->complete(QRect(names_->mapTo(search_, QPoint(0, 0)), names_->size()));
+  searchList_->complete(QRect(search_->mapFromGlobal(names_->mapToGlobal(QPoint(0, 0))), names_->size()));
 }
 
 void MainFrm::OnStayOpen(bool checked) {

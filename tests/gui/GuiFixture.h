@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <deque>
+#include <ostream>
 #include <string>
 
 #include "ManualGuiClock.h"
@@ -18,6 +19,9 @@
 #include "store/SecretTable.h"
 #include "store/StoreFixture.h"
 #include "support/MessageRecorder.h"
+
+// Readable QStrings in assertion failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace quorvel::test {
 
