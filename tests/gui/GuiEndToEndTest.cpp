@@ -1,0 +1,78 @@
+// The built program in GUI mode on a virtual display of its own, driven from outside as a user
+// would (xdotool types and presses keys into the real windows), its result checked in brief mode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "VirtualDisplay.h"
+#include "e2e/E2eRun.h"
+
+namespace quorvel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class GuiEndToEnd : public ::testing::Test {
+ protected:
+  Vault vault;
+  VirtualDisplay display;
+  std::string shots = std::string(QUORVEL_SCREENSHOT_DIR) + "/e2e";
+
+  void SetUp() override {
+    ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
+    std::filesystem::create_directories(shots);
+  }
+
+  std::unique_ptr<Spawned> StartProgram(const std::string& args = "") {
+    std::vector<std::string> argv = {QUORVEL_BINARY, "-x", vault.base};
+    if (!args.empty()) argv.push_back(args);
+    const char* path = std::getenv("PATH");
+    return std::make_unique<Spawned>(
+        argv,
+        std::vector<std::string>{"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "HOME=" + vault.dir.str(),
+                                 "XDG_CONFIG_DIRS=" + vault.dir.str() + "/no-config",
+                                 "XDG_RUNTIME_DIR=" + vault.dir.str(), std::string("PATH=") + (path ? path : "/usr/bin")},
+        vault.dir.str() + "/gui.out", vault.dir.str() + "/gui.err");
+  }
+
+  // Waits for a window, photographs the screen, gives the window the keyboard.
+  std::string Reach(const std::string& title, const std::string& shot) {
+    std::string w = display.WaitForWindow(title);
+    if (w.empty()) {
+      display.Photograph(shots + "/missing-" + shot + ".png");
+      ADD_FAILURE() << "no window \"" << title << "\" (screen in " << shots << "/missing-" << shot << ".png)";
+      return w;
+    }
+    std::this_thread::sleep_for(300ms);  // let it paint before the picture
+    display.Photograph(shots + "/" + shot + ".png");
+    display.Focus(w);
+    return w;
+  }
+};
+
+TEST_F(GuiEndToEnd, OpensSearchesAndExitsWithTheDataIntact) {
+  ASSERT_EQ(vault.Text(Create("pw") + "3\n" + AddSecretAnswers("Bank", "https://bank.example", "alice", "b4nk!") +
+                       AddSecretAnswers("mail", "", "bob", "m41l") + "5\n5\n")
+                .exitCode,
+            0);
+  auto program = StartProgram();
+  ASSERT_TRUE(program->Started());
+
+  ASSERT_FALSE(Reach("Input Master Password", "1-password").empty());
+  display.Type("pw");
+  display.Keys("Return");
+
+  ASSERT_FALSE(Reach("My Vaultrix", "2-main").empty());
+  display.Type("BAN");
+  display.Photograph(shots + "/3-search.png");
+
+  display.Keys("Escape alt+x");
+  EXPECT_EQ(program->Wait(20s), 0) << ReadFileBytes(vault.dir.path() / "gui.err");
+
+  ProgramRun brief = vault.Brief("Bank", "pw");
+  EXPECT_EQ(brief.out, "b4nk!\n");
+}
+
+}  // namespace
+}  // namespace quorvel::test
