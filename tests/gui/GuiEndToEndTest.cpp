@@ -74,5 +74,19 @@ TEST_F(GuiEndToEnd, OpensSearchesAndExitsWithTheDataIntact) {
   EXPECT_EQ(brief.out, "b4nk!\n");
 }
 
+TEST(GuiStart, DisplayThatCannotBeOpenedFallsBackToTextModeWithOneLine) {
+  Vault vault;
+  WriteFileBytes(vault.dir.path() / "quit.txt", "QUIT\n1\n");
+  // A display name that no server answers: Qt cannot start, the run goes on in text mode.
+  Spawned program({QUORVEL_BINARY, "-x", vault.base, "-i", vault.dir.str() + "/quit.txt"},
+                  {"DISPLAY=:31999", "QT_QPA_PLATFORM=xcb", "HOME=" + vault.dir.str(),
+                   "XDG_CONFIG_DIRS=" + vault.dir.str() + "/no-config"},
+                  vault.dir.str() + "/run.out", vault.dir.str() + "/run.err");
+  EXPECT_EQ(program.Wait(30s), 0);
+  EXPECT_EQ(ReadFileBytes(vault.dir.path() / "run.err"),
+            "quorvel: the graphical interface could not start; running in text mode.\n");
+  EXPECT_TRUE(ReadFileBytes(vault.dir.path() / "run.out").ends_with("The Vaultrix program is done...\n\npress <return> to continue"));
+}
+
 }  // namespace
 }  // namespace quorvel::test
