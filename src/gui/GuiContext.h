@@ -2,6 +2,7 @@
 // What the windows work on: references into the run's state, the product and location texts, the
 // hooks through which they reach the other subsystems, the clock of their timers and the
 // inactivity lock. The front end builds one per run; tests build their own over a fresh state.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,8 @@ struct GuiContext {
   bool customBuild = false;  // adds " Custom Build" to the main window's caption
   const CipherState* cipher = nullptr;  // the run's cipher state, for the word generator
   GeneratorState* generator = nullptr;  // the run's random state; nullptr uses the context's own
+  // The sync's stop flag (SyncState::JobKilled): set when the user closes the progress window.
+  std::atomic<bool>* jobKilled = nullptr;
   GuiHooks hooks{};
 
   // The inactivity lock: set when the timer ran out; the next action asks the master password.

@@ -12,6 +12,8 @@
 #include "dbfile/Database.h"
 #include "dbfile/HashCycles.h"
 #include "gui/AboutFrm.h"
+#include "gui/DisplayDialog.h"
+#include "gui/EditFrm.h"
 #include "gui/EnterMasterPasswordFrm.h"
 #include "gui/GuiContext.h"
 #include "gui/GuiFileDialogs.h"
@@ -27,6 +29,8 @@ namespace {
 
 MainFrmDialogs StandardDialogs() {
   MainFrmDialogs d;
+  d.display = RunDisplayDialog;
+  d.edit = RunEditFrm;
   d.changePassword = [](QWidget* parent, GuiContext& ctx) { return RunMasterPWFrm(parent, ctx); };
   d.enterPassword = [](QWidget* parent, GuiContext& ctx, SecretString& out) {
     return RunEnterMasterPasswordFrm(parent, [&ctx] { ShowHelpTopic(ctx, kHelpEnterMasterPassword); }, out);

@@ -44,4 +44,14 @@ void ClearSecretEdit(QLineEdit& edit) {
   edit.clear();
 }
 
+void TruncateEdit(QLineEdit& edit, int length) {
+  if (edit.text().size() <= length) return;
+  QString kept = edit.text().left(length);
+  ClearSecretEdit(edit);
+  edit.setText(kept);
+  WipeQString(kept);
+}
+
+int EditLength(const QLineEdit& edit) { return static_cast<int>(edit.text().size()); }
+
 }  // namespace quorvel

@@ -24,4 +24,10 @@ void SetEditSecret(QLineEdit& edit, const SecretString& secret);
 // buffer holds no secret afterwards.
 void ClearSecretEdit(QLineEdit& edit);
 
+// Cuts the edit's text to `length` characters.
+void TruncateEdit(QLineEdit& edit, int length);
+
+// The number of characters in the edit.
+int EditLength(const QLineEdit& edit);
+
 }  // namespace quorvel

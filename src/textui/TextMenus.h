@@ -53,8 +53,6 @@ int DatabaseOptionsTX(TextUiContext& ctx);
 
 // The name of a remote type as the screens show it ("Remote Backup undefined" for an unknown one).
 const char* RemoteSettingsText(std::int32_t type);
-// The fixed address the Cloud at Cost service is reached at; chosen with that remote type.
-inline constexpr const char* kCloudAtCostLocation = "https://cloudatcost.example/";
 
 // The text-mode auxiliary count: rounded up to even, above 10 reported and 10.
 int RoundAuxCountTX(int wanted);
