@@ -51,7 +51,7 @@ class GuiEndToEnd : public ::testing::Test {
   }
 };
 
-TEST_F(GuiEndToEnd, OpensSearchesAndExitsWithTheDataIntact) {
+TEST_F(GuiEndToEnd, OpensSearchesDisplaysAddsAndExits) {
   ASSERT_EQ(vault.Text(Create("pw") + "3\n" + AddSecretAnswers("Bank", "https://bank.example", "alice", "b4nk!") +
                        AddSecretAnswers("mail", "", "bob", "m41l") + "5\n5\n")
                 .exitCode,
@@ -63,15 +63,40 @@ TEST_F(GuiEndToEnd, OpensSearchesAndExitsWithTheDataIntact) {
   display.Type("pw");
   display.Keys("Return");
 
+  // The search list opens as the user types; the keyboard stays in the search field.
   ASSERT_FALSE(Reach("My Vaultrix", "2-main").empty());
   display.Type("BAN");
   display.Photograph(shots + "/3-search.png");
+  display.Keys("Down Return");
 
-  display.Keys("Escape alt+x");
+  ASSERT_FALSE(Reach("System Data", "4-system-data").empty());
+  display.Keys("alt+d");
+
+  ASSERT_FALSE(Reach("My Vaultrix", "5-main-again").empty());
+  display.Keys("alt+e");
+  ASSERT_FALSE(Reach("Edit", "6-edit").empty());
+  display.Keys("alt+a");
+  ASSERT_FALSE(Reach("Add System", "7-add").empty());
+  display.Type("Shop");
+  display.Keys("Tab");
+  display.Type("https://shop.example");
+  display.Keys("Tab");
+  display.Type("carol");
+  display.Keys("Tab");
+  display.Type("sh0p-pw");
+  display.Photograph(shots + "/8-add-filled.png");
+  display.Keys("Return");
+  ASSERT_FALSE(Reach("Edit", "9-edit-after-add").empty());
+  display.Keys("alt+d");
+
+  ASSERT_FALSE(Reach("My Vaultrix", "10-main-end").empty());
+  display.Keys("alt+x");
   EXPECT_EQ(program->Wait(20s), 0) << ReadFileBytes(vault.dir.path() / "gui.err");
 
-  ProgramRun brief = vault.Brief("Bank", "pw");
-  EXPECT_EQ(brief.out, "b4nk!\n");
+  ProgramRun shop = vault.Brief("Shop", "pw");
+  EXPECT_EQ(shop.out, "sh0p-pw\n") << shop.err;
+  ProgramRun bank = vault.Brief("Bank", "pw");
+  EXPECT_EQ(bank.out, "b4nk!\n") << bank.err;
 }
 
 TEST(GuiStart, DisplayThatCannotBeOpenedFallsBackToTextModeWithOneLine) {
