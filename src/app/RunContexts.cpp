@@ -48,7 +48,9 @@ void PrepareRunContexts(Program& p) {
                                                   .sync = *p.sync,
                                                   .productName = p.productName,
                                                   .productVersion = p.productVersion,
-                                                  .copyright = p.copyright});
+                                                  .copyright = p.copyright,
+                                                  .helpPath = p.helpPath,
+                                                  .helpAvailable = p.helpAvailable});
 
   if (p.frontEnd != nullptr && p.mode != RunMode::Brief) {
     FrontEnd& fe = *p.frontEnd;

@@ -75,6 +75,7 @@ AboutFrm::AboutFrm(QWidget* parent, const GuiContext& ctx) : QDialog(parent) {
   auto* format = NewValue(this, kIdcAboutFormat, QString::number(ctx.dbOptions.lastFormatNumber));
 
   auto* grid = new QGridLayout(this);
+  grid->setHorizontalSpacing(fontMetrics().averageCharWidth() * 3);
   grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
   grid->addWidget(product, 0, 1, 1, 3);
   grid->addWidget(copyright, 1, 1, 1, 3);

@@ -61,7 +61,7 @@ void AddSystemFrm::Add() {
   // AddSecret says what is wrong (name missing, taken or too long); the dialog then stays open.
   const int rc = AddSecret(ctx_.table, input, EditUi::Gui, nullptr, ctx_.hooks.save);
   input.Wipe();
-  if (rc == kAddDone) done(kGuiDone);
+  if (rc == kAddDone) done(kResultOk);
 }
 
 void AddSystemFrm::done(int result) {

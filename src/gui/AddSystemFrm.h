@@ -22,7 +22,7 @@ class AddSystemFrm : public QDialog {
   explicit AddSystemFrm(GuiContext& ctx, QWidget* parent = nullptr);
   ~AddSystemFrm() override;
 
-  // kGuiDone once the secret was added; kGuiCancel otherwise.
+  // kResultOk once the secret was added; kGuiCancel otherwise.
   void done(int result) override;
   void reject() override;
 
@@ -36,7 +36,7 @@ class AddSystemFrm : public QDialog {
   QLineEdit* password_ = nullptr;
 };
 
-// Runs the dialog modally: kGuiDone when a secret was added, else kGuiCancel.
+// Runs the dialog modally: kResultOk when a secret was added, else kGuiCancel.
 int RunAddSystemFrm(QWidget* parent, GuiContext& ctx);
 
 }  // namespace quorvel

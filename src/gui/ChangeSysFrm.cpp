@@ -247,7 +247,7 @@ void ChangeSysFrm::Apply() {
     }
   }
   if (ctx_.hooks.save) ctx_.hooks.save();
-  done(kGuiDone);
+  done(kResultOk);
 }
 
 void ChangeSysFrm::WipeFields() {

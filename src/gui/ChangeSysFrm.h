@@ -107,7 +107,7 @@ class ChangeSysFrm : public QDialog {
   std::vector<AuxRow> rows_;
 };
 
-// Runs the dialog modally for live record `record`: kGuiDone after the changes were stored,
+// Runs the dialog modally for live record `record`: kResultOk after the changes were stored,
 // kGuiCancel otherwise.
 int RunChangeSysFrm(QWidget* parent, GuiContext& ctx, std::int32_t record);
 

@@ -32,7 +32,7 @@ QString PlainLabel(std::string_view text) {
 }  // namespace
 
 DisplayDialog::DisplayDialog(GuiContext& ctx, std::int32_t record, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), closeTimer_(ctx.clock.NewTimer([this] { done(kGuiDone); })) {
+    : QDialog(parent), ctx_(ctx), closeTimer_(ctx.clock.NewTimer([this] { done(kResultOk); })) {
   setWindowTitle(QStringLiteral("System Data"));
   const SecretTable& t = ctx_.table;
   const bool valid = record >= 1 && record <= t.count && t.IsLive(record);
@@ -83,7 +83,7 @@ DisplayDialog::DisplayDialog(GuiContext& ctx, std::int32_t record, QWidget* pare
 
   ShowHidden(false);
   connect(show_, &QCheckBox::toggled, this, &DisplayDialog::ShowHidden);
-  connect(doneButton, &QPushButton::clicked, this, [this] { done(kGuiDone); });
+  connect(doneButton, &QPushButton::clicked, this, [this] { done(kResultOk); });
   closeTimer_->Start(std::chrono::milliseconds(kInactivityMs));
 }
 
@@ -134,7 +134,7 @@ void DisplayDialog::done(int result) {
 int RunDisplayDialog(QWidget* parent, GuiContext& ctx, std::int32_t record) {
   DisplayDialog dialog(ctx, record, parent);
   dialog.exec();
-  return kGuiDone;
+  return kResultOk;
 }
 
 }  // namespace quorvel

@@ -52,7 +52,7 @@ class DisplayDialog : public QDialog {
   QCheckBox* show_ = nullptr;
 };
 
-// Shows record `record` modally until "Done", closing or the two-minute timer. kGuiDone.
+// Shows record `record` modally until "Done", closing or the two-minute timer. kResultOk.
 int RunDisplayDialog(QWidget* parent, GuiContext& ctx, std::int32_t record);
 
 }  // namespace quorvel

@@ -90,7 +90,7 @@ void EditFrm::Add() {
     ReportMessage("Your System list is full.");
     return;
   }
-  if (RunAddSystemFrm(this, ctx_) == kGuiDone) Refill(true);
+  if (RunAddSystemFrm(this, ctx_) == kResultOk) Refill(true);
 }
 
 void EditFrm::Change() {
@@ -102,7 +102,7 @@ void EditFrm::Change() {
     ReportMessage("Select a system name from the list.");
     return;
   }
-  if (RunChangeSysFrm(this, ctx_, current_) == kGuiDone) Refill(true);
+  if (RunChangeSysFrm(this, ctx_, current_) == kResultOk) Refill(true);
 }
 
 void EditFrm::Delete() {
@@ -125,8 +125,8 @@ void EditFrm::Delete() {
 }
 
 void EditFrm::Options() {
-  if (RunOptionsFrm(this, ctx_) == kGuiEnd) {
-    done(kGuiEnd);
+  if (RunOptionsFrm(this, ctx_) == kEndProgram) {
+    done(kEndProgram);
     return;
   }
   // A merge, a sync or new remote settings sort the table again: the list is rebuilt.
@@ -135,14 +135,14 @@ void EditFrm::Options() {
 
 void EditFrm::Done() {
   if (ctx_.hooks.save) ctx_.hooks.save();
-  done(kGuiDone);
+  done(kResultOk);
 }
 
-void EditFrm::reject() { done(kGuiDone); }
+void EditFrm::reject() { done(kResultOk); }
 
 int RunEditFrm(QWidget* parent, GuiContext& ctx) {
   EditFrm dialog(ctx, parent);
-  return dialog.exec() == kGuiEnd ? kGuiEnd : kGuiDone;
+  return dialog.exec() == kEndProgram ? kEndProgram : kResultOk;
 }
 
 }  // namespace quorvel

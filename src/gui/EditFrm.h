@@ -48,7 +48,7 @@ class EditFrm : public QDialog {
   std::int32_t current_ = 0;
 };
 
-// Runs the dialog modally: kGuiDone, or kGuiEnd when the program is to end.
+// Runs the dialog modally: kResultOk, or kEndProgram when the program is to end.
 int RunEditFrm(QWidget* parent, GuiContext& ctx);
 
 }  // namespace quorvel

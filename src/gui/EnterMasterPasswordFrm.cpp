@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "messages/Messages.h"
-#include "dbfile/Database.h"
+#include "messages/ResultCodes.h"
 #include "gui/ControlId.h"
 #include "gui/SecretText.h"
 

@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "dbfile/Database.h"
 #include "crypto/CipherState.h"
+#include "dbfile/Database.h"
 #include "generator/RandomWord.h"
+#include "messages/ResultCodes.h"
 #include "gui/GuiClock.h"
 #include "platform/SecureMemory.h"
 #include "settings/SettingsState.h"
@@ -22,11 +23,9 @@ namespace quorvel {
 
 class SecretClipboard;
 
-// Results the windows pass up.
-inline constexpr int kGuiDone = 1;        // back to the caller
-inline constexpr int kGuiCancel = 2;      // closed without a change
-inline constexpr int kGuiEnd = 32;        // end the program
-inline constexpr int kGuiChanged = 1024;  // settings changed: the caller writes or saves
+// The windows pass up the program's results (kResultOk, kEndProgram, kResultChanged) and, for a
+// dialog closed without a change, this one.
+inline constexpr int kGuiCancel = 2;
 
 // Milliseconds without a completed action after which the master password is asked again, and
 // after which the display dialog closes itself.
@@ -41,7 +40,8 @@ struct GuiHooks {
   // Merge and write file with their file dialogs and messages.
   std::function<int()> merge;
   std::function<int()> writeFile;
-  // Synchronises with the remote copy (only called when a remote type is set).
+  // Synchronises with the remote copy: 0 done, 1 failed. Only called when a remote type is set,
+  // from inside the sync progress window, which shows its progress lines.
   std::function<int()> sync;
   // The hash-cycle count suggested for this machine. Unset: the current setting.
   std::function<int()> suggestedHashCycles;
@@ -59,11 +59,11 @@ struct GuiContext {
   SecretString& masterPassword;  // the working master password
   std::string& fileTimeText;     // when the data was last saved (UTC tag text)
   GuiClock& clock;
-  std::string productName;
-  std::string productVersion;
-  std::string copyright;
-  std::string dataFolder;
-  std::string helpPath;  // the help index page; its folder holds the topics
+  std::string productName{};
+  std::string productVersion{};
+  std::string copyright{};
+  std::string dataFolder{};
+  std::string helpPath{};  // the help index page; its folder holds the topics
   bool helpAvailable = false;
   bool customBuild = false;  // adds " Custom Build" to the main window's caption
   const CipherState* cipher = nullptr;  // the run's cipher state, for the word generator

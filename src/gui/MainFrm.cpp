@@ -123,7 +123,7 @@ void MainFrm::BuildWindow() {
 
   auto* menu = new QMenuBar(this);
   QMenu* file = menu->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("E&xit"), this, [this] { done(kGuiDone); });
+  file->addAction(QStringLiteral("E&xit"), this, [this] { done(kResultOk); });
   QMenu* helpMenu = menu->addMenu(QStringLiteral("&Help"));
   QAction* about = helpMenu->addAction(QStringLiteral("&About ..."), this, [this] {
     if (dialogs_.about) dialogs_.about(this, ctx_);
@@ -153,7 +153,7 @@ void MainFrm::BuildWindow() {
   connect(editData, &QPushButton::clicked, this, &MainFrm::OnEditData);
   connect(changePassword, &QPushButton::clicked, this, &MainFrm::OnChangePassword);
   connect(help, &QPushButton::clicked, this, &MainFrm::OnHelp);
-  connect(exit, &QPushButton::clicked, this, [this] { done(kGuiDone); });
+  connect(exit, &QPushButton::clicked, this, [this] { done(kResultOk); });
   connect(stayOpenBox_, &QCheckBox::clicked, this, &MainFrm::OnStayOpen);
   auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
   connect(f1, &QShortcut::activated, this, &MainFrm::OnHelp);
@@ -171,15 +171,15 @@ void MainFrm::FillNames(bool selectFirst) {
 }
 
 int MainFrm::UnlockCheck() {
-  if (!ctx_.locked) return kGuiDone;
+  if (!ctx_.locked) return kResultOk;
   SecretString typed;
   const int rc = dialogs_.enterPassword ? dialogs_.enterPassword(this, ctx_, typed) : kEndProgram;
-  if (rc == kEndProgram) return kGuiEnd;
+  if (rc == kEndProgram) return kEndProgram;
   if (typed != ctx_.masterPassword) {
     ReportMessage("oops... try again !");
     return kGuiCancel;
   }
-  return kGuiDone;
+  return kResultOk;
 }
 
 void MainFrm::ActionDone() {
@@ -199,25 +199,25 @@ void MainFrm::OnNameChosen(int index) {
   }
   const std::int32_t record = comboMap_[static_cast<std::size_t>(index)];
   const int unlock = UnlockCheck();
-  if (unlock == kGuiEnd) {
-    done(kGuiEnd);
+  if (unlock == kEndProgram) {
+    done(kEndProgram);
     return;
   }
-  if (unlock != kGuiDone) return;
+  if (unlock != kResultOk) return;
   if (dialogs_.display) dialogs_.display(this, ctx_, record);
   ActionDone();
 }
 
 void MainFrm::OnEditData() {
   const int unlock = UnlockCheck();
-  if (unlock == kGuiEnd) {
-    done(kGuiEnd);
+  if (unlock == kEndProgram) {
+    done(kEndProgram);
     return;
   }
-  if (unlock != kGuiDone) return;
-  const int rc = dialogs_.edit ? dialogs_.edit(this, ctx_) : kGuiDone;
-  if (rc == kGuiEnd) {
-    done(kGuiEnd);
+  if (unlock != kResultOk) return;
+  const int rc = dialogs_.edit ? dialogs_.edit(this, ctx_) : kResultOk;
+  if (rc == kEndProgram) {
+    done(kEndProgram);
     return;
   }
   ActionDone();
@@ -227,14 +227,14 @@ void MainFrm::OnEditData() {
 void MainFrm::OnChangePassword() {
   // Whoever finds the window locked must not set a new master password without knowing the old.
   const int unlock = UnlockCheck();
-  if (unlock == kGuiEnd) {
-    done(kGuiEnd);
+  if (unlock == kEndProgram) {
+    done(kEndProgram);
     return;
   }
-  if (unlock != kGuiDone) return;
+  if (unlock != kResultOk) return;
   const int rc = dialogs_.changePassword ? dialogs_.changePassword(this, ctx_) : kGuiCancel;
-  if (rc == kGuiEnd) {
-    done(kGuiEnd);
+  if (rc == kEndProgram) {
+    done(kEndProgram);
     return;
   }
   ActionDone();
@@ -267,7 +267,7 @@ void MainFrm::OnSearchChanged(const QString& text) {
   names_->setCurrentIndex(-1);
   names_->setEditText(text);
   searchList_->setCompletionPrefix(QString());
-  searchList_->complete(QRect(names_->mapTo(search_, QPoint(0, 0)), names_->size()));
+  searchList_->complete(QRect(search_->mapFromGlobal(names_->mapToGlobal(QPoint(0, 0))), names_->size()));
 }
 
 void MainFrm::OnStayOpen(bool checked) {
@@ -295,11 +295,11 @@ void MainFrm::ApplyHighlight() {
 
 void MainFrm::OnHelp() { ShowHelpTopic(ctx_, kHelpEnterMasterPassword); }
 
-void MainFrm::reject() { done(kGuiDone); }
+void MainFrm::reject() { done(kResultOk); }
 
 void MainFrm::closeEvent(QCloseEvent* event) {
   event->accept();
-  done(kGuiEnd);
+  done(kEndProgram);
 }
 
 void MainFrm::contextMenuEvent(QContextMenuEvent* event) {
@@ -310,7 +310,7 @@ void MainFrm::contextMenuEvent(QContextMenuEvent* event) {
 int RunMainFrm(GuiContext& ctx, MainFrmDialogs dialogs) {
   MainFrm window(ctx, std::move(dialogs));
   const int rc = window.exec();
-  return rc == kGuiDone ? kGuiDone : kGuiEnd;
+  return rc == kResultOk ? kResultOk : kEndProgram;
 }
 
 }  // namespace quorvel

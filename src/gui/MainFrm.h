@@ -2,7 +2,7 @@
 // The main window ("My Vaultrix"): the names of the secrets in a drop-down list, a regular-
 // expression search that refills the list as the user types, the way into the display, edit and
 // change-master-password dialogs, the two-minute inactivity lock and "Stay Open".
-// It ends with kGuiDone ("Exit") or kGuiEnd (closed, or a dialog ended the program).
+// It ends with kResultOk ("Exit") or kEndProgram (closed, or a dialog ended the program).
 #include <QDialog>
 #include <cstdint>
 #include <functional>
@@ -36,7 +36,7 @@ inline constexpr std::uint32_t kStayOpenRgb = 0xA377D9;
 struct MainFrmDialogs {
   std::function<int(QWidget* parent, GuiContext& ctx, std::int32_t record)> display;  // "System Data"
   std::function<int(QWidget* parent, GuiContext& ctx)> edit;                          // "Edit"
-  std::function<int(QWidget* parent, GuiContext& ctx)> changePassword;                // kGuiDone/kGuiCancel/kGuiEnd
+  std::function<int(QWidget* parent, GuiContext& ctx)> changePassword;                // kResultOk/kGuiCancel/kEndProgram
   std::function<int(QWidget* parent, GuiContext& ctx, SecretString& out)> enterPassword;  // kResultOk/kEndProgram
   std::function<void(QWidget* parent, GuiContext& ctx)> about;
 };
@@ -76,8 +76,8 @@ class MainFrm final : public QDialog {
   void OnSearchChanged(const QString& text);
   void OnStayOpen(bool checked);
   void OnHelp();
-  // Before an action: when locked, the master password. kGuiDone to go on, kGuiCancel when the
-  // password was wrong, kGuiEnd when the user quit.
+  // Before an action: when locked, the master password. kResultOk to go on, kGuiCancel when the
+  // password was wrong, kEndProgram when the user quit.
   int UnlockCheck();
   void ActionDone();
   void ApplyHighlight();
@@ -93,7 +93,7 @@ class MainFrm final : public QDialog {
   bool stayOpen_ = false;
 };
 
-// Runs the main window modally until it ends: kGuiDone or kGuiEnd.
+// Runs the main window modally until it ends: kResultOk or kEndProgram.
 int RunMainFrm(GuiContext& ctx, MainFrmDialogs dialogs);
 
 }  // namespace quorvel

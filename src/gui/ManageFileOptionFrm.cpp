@@ -197,10 +197,10 @@ void ManageFileOptionFrm::Store() {
   o.hashCycles = o.autoHashCycles ? suggested_ : cycles_->value();
   o.autoReserve = autoReserve_->isChecked();
   if (!o.autoReserve) o.vectorSize = reserve_->value();
-  done(kGuiChanged);
+  done(kResultChanged);
 }
 
-void ManageFileOptionFrm::reject() { done(kGuiDone); }
+void ManageFileOptionFrm::reject() { done(kResultOk); }
 
 int RunManageFileOptionFrm(QWidget* parent, GuiContext& ctx) {
   ManageFileOptionFrm dialog(ctx, parent);

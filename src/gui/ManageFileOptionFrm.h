@@ -1,8 +1,8 @@
 #pragma once
 // The database file options ("Manage Database File Options"): output file format, encryption
 // format, hash cycles (or the suggestion for this machine) and the memory reserved for growth.
-// OK stores them and ends with kGuiChanged (the caller saves the database); Cancel and closing
-// end with kGuiDone.
+// OK stores them and ends with kResultChanged (the caller saves the database); Cancel and closing
+// end with kResultOk.
 #include <QDialog>
 
 #include "gui/GuiContext.h"

@@ -109,7 +109,7 @@ ManageGlobalOptionFrm::~ManageGlobalOptionFrm() {
 
 void ManageGlobalOptionFrm::ServerSettings() {
   // The remote settings live in the database, so a change is saved at once.
-  if (RunRemoteSettingsFrm(this, ctx_) == kGuiChanged && ctx_.hooks.save) ctx_.hooks.save();
+  if (RunRemoteSettingsFrm(this, ctx_) == kResultChanged && ctx_.hooks.save) ctx_.hooks.save();
 }
 
 void ManageGlobalOptionFrm::Store() {
@@ -120,10 +120,10 @@ void ManageGlobalOptionFrm::Store() {
   local.MinAgeDifference = age_->value();
   local.SettingsEncryptOption = encryption_->currentIndex();
   local.ChecksumType = kChecksumEntries - 1 - checksum_->currentIndex();
-  done(kGuiChanged);
+  done(kResultChanged);
 }
 
-void ManageGlobalOptionFrm::reject() { done(kGuiDone); }
+void ManageGlobalOptionFrm::reject() { done(kResultOk); }
 
 int RunManageGlobalOptionFrm(QWidget* parent, GuiContext& ctx) {
   ManageGlobalOptionFrm dialog(ctx, parent);

@@ -1,7 +1,7 @@
 #pragma once
 // The global options ("Manage Global Options"): how many backup copies to keep and their minimum
 // age difference, and the way into the remote-settings dialog. OK stores them and ends with
-// kGuiChanged (the caller writes the settings file); Cancel and closing end with kGuiDone.
+// kResultChanged (the caller writes the settings file); Cancel and closing end with kResultOk.
 #include <QDialog>
 
 #include "gui/GuiContext.h"

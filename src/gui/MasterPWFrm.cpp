@@ -118,7 +118,7 @@ void MasterPWFrm::accept() {
   ClearSecretEdit(*first_);
   ClearSecretEdit(*second_);
   if (ctx_.hooks.save) ctx_.hooks.save();
-  done(kGuiDone);
+  done(kResultOk);
 }
 
 void MasterPWFrm::reject() {
@@ -127,7 +127,7 @@ void MasterPWFrm::reject() {
     if (ReportMessage("Do you wish to quit?%?") != kIdYes) return;
     ClearSecretEdit(*first_);
     ClearSecretEdit(*second_);
-    done(kGuiEnd);
+    done(kEndProgram);
     return;
   }
   ClearSecretEdit(*first_);

@@ -1,8 +1,8 @@
 #pragma once
 // The change-master-password dialog ("Change Master Password", or "Create a Master Password"
 // while a new database is being created): the new password twice, checked, then stored and the
-// database written with it. kGuiDone when a new password was stored, kGuiCancel when the user
-// left; while creating, leaving means quitting (kGuiEnd) once the user confirms it.
+// database written with it. kResultOk when a new password was stored, kGuiCancel when the user
+// left; while creating, leaving means quitting (kEndProgram) once the user confirms it.
 #include <QDialog>
 
 #include "gui/GuiContext.h"

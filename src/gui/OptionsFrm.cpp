@@ -38,7 +38,7 @@ OptionsFrm::OptionsFrm(GuiContext& ctx, QWidget* parent) : QDialog(parent), ctx_
   connect(merge, &QPushButton::clicked, this, &OptionsFrm::Merge);
   connect(write, &QPushButton::clicked, this, &OptionsFrm::Write);
   connect(sync_, &QPushButton::clicked, this, &OptionsFrm::Sync);
-  connect(doneButton, &QPushButton::clicked, this, [this] { done(kGuiDone); });
+  connect(doneButton, &QPushButton::clicked, this, [this] { done(kResultOk); });
 }
 
 QPushButton* OptionsFrm::AddButton(const QString& text, const char* name) {
@@ -52,20 +52,20 @@ QPushButton* OptionsFrm::AddButton(const QString& text, const char* name) {
 void OptionsFrm::About() { RunAboutFrm(this, ctx_); }
 
 void OptionsFrm::GlobalOptions() {
-  if (RunManageGlobalOptionFrm(this, ctx_) == kGuiChanged && ctx_.hooks.writeSettings) ctx_.hooks.writeSettings();
+  if (RunManageGlobalOptionFrm(this, ctx_) == kResultChanged && ctx_.hooks.writeSettings) ctx_.hooks.writeSettings();
   UpdateSync();
 }
 
 void OptionsFrm::FileOptions() {
-  if (RunManageFileOptionFrm(this, ctx_) == kGuiChanged && ctx_.hooks.save) ctx_.hooks.save();
+  if (RunManageFileOptionFrm(this, ctx_) == kResultChanged && ctx_.hooks.save) ctx_.hooks.save();
 }
 
 void OptionsFrm::Merge() {
-  if (ctx_.hooks.merge && ctx_.hooks.merge() == kEndProgram) done(kGuiEnd);
+  if (ctx_.hooks.merge && ctx_.hooks.merge() == kEndProgram) done(kEndProgram);
 }
 
 void OptionsFrm::Write() {
-  if (ctx_.hooks.writeFile && ctx_.hooks.writeFile() == kEndProgram) done(kGuiEnd);
+  if (ctx_.hooks.writeFile && ctx_.hooks.writeFile() == kEndProgram) done(kEndProgram);
 }
 
 void OptionsFrm::Sync() {
@@ -77,11 +77,11 @@ void OptionsFrm::Sync() {
 
 void OptionsFrm::UpdateSync() { sync_->setEnabled(ctx_.remote.type > kRemoteNone); }
 
-void OptionsFrm::reject() { done(kGuiDone); }
+void OptionsFrm::reject() { done(kResultOk); }
 
 int RunOptionsFrm(QWidget* parent, GuiContext& ctx) {
   OptionsFrm dialog(ctx, parent);
-  return dialog.exec() == kGuiEnd ? kGuiEnd : kGuiDone;
+  return dialog.exec() == kEndProgram ? kEndProgram : kResultOk;
 }
 
 }  // namespace quorvel

@@ -41,7 +41,7 @@ class OptionsFrm : public QDialog {
   QPushButton* sync_ = nullptr;
 };
 
-// Runs the dialog modally: kGuiDone, or kGuiEnd when the program is to end.
+// Runs the dialog modally: kResultOk, or kEndProgram when the program is to end.
 int RunOptionsFrm(QWidget* parent, GuiContext& ctx);
 
 }  // namespace quorvel

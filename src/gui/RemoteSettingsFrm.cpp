@@ -101,10 +101,10 @@ void RemoteSettingsFrm::Store() {
   remote.update = kRemoteUpdateRenewDate;
   if (UpdateRemoteSettingsRecord(ctx_.table, remote) != kRemoteRecordOk) {
     ReportMessage("Error updating Remote Settings.\nThis is a program bug.%!");
-    done(kGuiDone);
+    done(kResultOk);
     return;
   }
-  done(kGuiChanged);
+  done(kResultChanged);
 }
 
 void RemoteSettingsFrm::done(int result) {

@@ -1,6 +1,6 @@
 #pragma once
 // The "Remote Settings" dialog: where the remote copy lives (type, location, account, password).
-// OK stores the settings in the hidden remote-settings record and ends with kGuiChanged, so the
+// OK stores the settings in the hidden remote-settings record and ends with kResultChanged, so the
 // caller saves the database they live in; Cancel and closing end with kGuiCancel.
 #include <QDialog>
 

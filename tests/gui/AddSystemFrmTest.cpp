@@ -32,7 +32,7 @@ TEST_F(AddSystemFrmTest, DoneAddsTheSecretSavesAndClearsTheFields) {
   Fill(*d, "alpha", "https://a.example", "me", "s3cret");
   SaveScreenshot(*d, "AddSystemFrm");
   ClickId(d.get(), kIdAddDone);
-  EXPECT_EQ(d->result(), kGuiDone);
+  EXPECT_EQ(d->result(), kResultOk);
   EXPECT_FALSE(d->isVisible());
   ASSERT_EQ(state.table.count, 2);
   EXPECT_EQ(Text(state.table.SysName[1]), "alpha");  // sorted in front of "zeta"

@@ -71,7 +71,7 @@ TEST_F(ChangeSysFrmTest, DoneWritesEveryChangeBackAndSavesOnce) {
   Click(Check(*d, kIdChangeArchive));
   Click(Check(*d, AuxHideId(1)));
   ClickId(d.get(), kIdChangeDone);
-  EXPECT_EQ(d->result(), kGuiDone);
+  EXPECT_EQ(d->result(), kResultOk);
   EXPECT_EQ(state.saves, 1);
   EXPECT_EQ(Text(state.table.SysLocation[r]), "https://new.example");
   EXPECT_EQ(Text(state.table.SysPW[r]), "n3w");

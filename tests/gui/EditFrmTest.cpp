@@ -121,11 +121,11 @@ TEST_F(EditFrmTest, DoneSavesAndClosingDoesNot) {
   state.Add("alpha");
   auto d = Open();
   ClickId(d.get(), kIdEditDone);
-  EXPECT_EQ(d->result(), kGuiDone);
+  EXPECT_EQ(d->result(), kResultOk);
   EXPECT_EQ(state.saves, 1);
   auto closed = Open();
   closed->close();
-  EXPECT_EQ(closed->result(), kGuiDone);
+  EXPECT_EQ(closed->result(), kResultOk);
   EXPECT_EQ(state.saves, 1);
 }
 
@@ -137,7 +137,7 @@ TEST_F(EditFrmTest, OptionsEndingTheProgramEndsTheDialogWith32) {
     Click(options.findChild<QPushButton*>(kOptionsMerge));
   });
   ClickId(d.get(), kIdEditOptions);
-  EXPECT_EQ(d->result(), kGuiEnd);
+  EXPECT_EQ(d->result(), kEndProgram);
 }
 
 }  // namespace

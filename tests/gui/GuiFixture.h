@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 #include <deque>
+#include <ostream>
 #include <string>
 
 #include "ManualGuiClock.h"
@@ -17,6 +19,9 @@
 #include "store/SecretTable.h"
 #include "store/StoreFixture.h"
 #include "support/MessageRecorder.h"
+
+// Readable QStrings in assertion failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace quorvel::test {
 
@@ -54,6 +59,13 @@ struct GuiState {
     return Put(table, RecordSpec{.name = name, .flags = flags});
   }
 };
+
+// Shows a window and waits until it is the active one, so focus and shortcuts work.
+inline bool ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
 
 class GuiTest : public ::testing::Test {
  protected:

@@ -62,7 +62,7 @@ TEST_F(OptionsFrmTest, MergeAndWriteGoThroughTheirHooks) {
   EXPECT_EQ(writes, 1);
   EXPECT_TRUE(d->isVisible());
   ClickId(d.get(), kIdOptionsDone);
-  EXPECT_EQ(d->result(), kGuiDone);
+  EXPECT_EQ(d->result(), kResultOk);
 }
 
 TEST_F(OptionsFrmTest, AboutShowsTheAboutBox) {
@@ -108,7 +108,7 @@ TEST_F(GlobalOptionsTest, OkStoresTheNumbersAndTypedValuesAboveTheLimitAreCut) {
   TypeNumber(FindControl<CappedSpinBox>(&d, kIdGlobalAgeArrows), 10001);
   EXPECT_TRUE(messages.Saw("The maximum backup age specified is too large...\nThe maximum allowed is 10000."));
   ClickId(&d, kIdGlobalOk);
-  EXPECT_EQ(d.result(), kGuiChanged);
+  EXPECT_EQ(d.result(), kResultChanged);
   EXPECT_EQ(state.settings.local.NumberOfFilesToKeep, 10000);
   EXPECT_EQ(state.settings.local.MinAgeDifference, 10000);
   EXPECT_EQ(state.settings.local.ChecksumType, 0);
@@ -120,7 +120,7 @@ TEST_F(GlobalOptionsTest, CancelChangesNothing) {
   ShowAndWait(d);
   TypeNumber(FindControl<CappedSpinBox>(&d, kIdGlobalBackupsArrows), 5);
   ClickId(&d, kIdGlobalCancel);
-  EXPECT_EQ(d.result(), kGuiDone);
+  EXPECT_EQ(d.result(), kResultOk);
   EXPECT_EQ(state.settings.local.NumberOfFilesToKeep, kDefaultFilesToKeep);
 }
 
@@ -156,7 +156,7 @@ TEST_F(FileOptionsTest, FormatAndEncryptionChoicesMapToWhatIsWritten) {
     Choose(d, kIdFileFormat, c.format);
     Choose(d, kIdFileEncryption, c.encryption);
     ClickId(&d, kIdFileOk);
-    EXPECT_EQ(d.result(), kGuiChanged);
+    EXPECT_EQ(d.result(), kResultChanged);
     EXPECT_EQ(state.dbOptions.fileFormatSetting, c.setting) << c.format << " / " << c.encryption;
   }
 }
@@ -209,7 +209,7 @@ TEST_F(FileOptionsTest, CancelChangesNothing) {
   ShowAndWait(d);
   TypeNumber(FindControl<CappedSpinBox>(&d, kIdFileCyclesArrows), 9);
   ClickId(&d, kIdFileCancel);
-  EXPECT_EQ(d.result(), kGuiDone);
+  EXPECT_EQ(d.result(), kResultOk);
   EXPECT_EQ(state.dbOptions.hashCycles, 1);
 }
 

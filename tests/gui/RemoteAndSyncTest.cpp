@@ -74,7 +74,7 @@ TEST_F(RemoteSettingsFrmTest, OkStoresTheSettingsInTheHiddenRecord) {
   TypeOver(Field(d, kIdRemoteUser), "me");
   TypeOver(Field(d, kIdRemotePassword), "secret");
   ClickId(&d, kIdRemoteOk);
-  EXPECT_EQ(d.result(), kGuiChanged);
+  EXPECT_EQ(d.result(), kResultChanged);
   EXPECT_EQ(state.remote.type, kRemoteShare);
   EXPECT_EQ(state.remote.location, "/mnt/share/vault");
   EXPECT_EQ(state.remote.password, "secret");

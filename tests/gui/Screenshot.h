@@ -11,7 +11,7 @@ namespace quorvel::test {
 inline QString SaveScreenshot(QWidget& widget, const QString& name) {
   QDir dir(QStringLiteral(QUORVEL_SCREENSHOT_DIR));
   if (!dir.mkpath(QStringLiteral("."))) return {};
-  widget.adjustSize();
+  if (!widget.isVisible()) widget.adjustSize();
   const QString path = dir.filePath(name + QStringLiteral(".png"));
   return widget.grab().save(path) ? path : QString();
 }

@@ -1,0 +1,117 @@
+// The built program in GUI mode on a virtual display of its own, driven from outside as a user
+// would (xdotool types and presses keys into the real windows), its result checked in brief mode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "VirtualDisplay.h"
+#include "e2e/E2eRun.h"
+
+namespace quorvel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class GuiEndToEnd : public ::testing::Test {
+ protected:
+  Vault vault;
+  VirtualDisplay display;
+  std::string shots = std::string(QUORVEL_SCREENSHOT_DIR) + "/e2e";
+
+  void SetUp() override {
+    ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
+    std::filesystem::create_directories(shots);
+  }
+
+  std::unique_ptr<Spawned> StartProgram(const std::string& args = "") {
+    std::vector<std::string> argv = {QUORVEL_BINARY, "-x", vault.base};
+    if (!args.empty()) argv.push_back(args);
+    const char* path = std::getenv("PATH");
+    return std::make_unique<Spawned>(
+        argv,
+        std::vector<std::string>{"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "HOME=" + vault.dir.str(),
+                                 "XDG_CONFIG_DIRS=" + vault.dir.str() + "/no-config",
+                                 "XDG_RUNTIME_DIR=" + vault.dir.str(), std::string("PATH=") + (path ? path : "/usr/bin")},
+        vault.dir.str() + "/gui.out", vault.dir.str() + "/gui.err");
+  }
+
+  // Waits for a window, photographs the screen, gives the window the keyboard.
+  std::string Reach(const std::string& title, const std::string& shot) {
+    std::string w = display.WaitForWindow(title);
+    if (w.empty()) {
+      display.Photograph(shots + "/missing-" + shot + ".png");
+      ADD_FAILURE() << "no window \"" << title << "\" (screen in " << shots << "/missing-" << shot << ".png)";
+      return w;
+    }
+    std::this_thread::sleep_for(300ms);  // let it paint before the picture
+    display.Photograph(shots + "/" + shot + ".png");
+    display.Focus(w);
+    return w;
+  }
+};
+
+TEST_F(GuiEndToEnd, OpensSearchesDisplaysAddsAndExits) {
+  ASSERT_EQ(vault.Text(Create("pw") + "3\n" + AddSecretAnswers("Bank", "https://bank.example", "alice", "b4nk!") +
+                       AddSecretAnswers("mail", "", "bob", "m41l") + "5\n5\n")
+                .exitCode,
+            0);
+  auto program = StartProgram();
+  ASSERT_TRUE(program->Started());
+
+  ASSERT_FALSE(Reach("Input Master Password", "1-password").empty());
+  display.Type("pw");
+  display.Keys("Return");
+
+  // The search list opens as the user types; the keyboard stays in the search field.
+  ASSERT_FALSE(Reach("My Vaultrix", "2-main").empty());
+  display.Type("BAN");
+  display.Photograph(shots + "/3-search.png");
+  display.Keys("Down Return");
+
+  ASSERT_FALSE(Reach("System Data", "4-system-data").empty());
+  display.Keys("alt+d");
+
+  ASSERT_FALSE(Reach("My Vaultrix", "5-main-again").empty());
+  display.Keys("alt+e");
+  ASSERT_FALSE(Reach("Edit", "6-edit").empty());
+  display.Keys("alt+a");
+  ASSERT_FALSE(Reach("Add System", "7-add").empty());
+  display.Type("Shop");
+  display.Keys("Tab");
+  display.Type("https://shop.example");
+  display.Keys("Tab");
+  display.Type("carol");
+  display.Keys("Tab");
+  display.Type("sh0p-pw");
+  display.Photograph(shots + "/8-add-filled.png");
+  display.Keys("Return");
+  ASSERT_FALSE(Reach("Edit", "9-edit-after-add").empty());
+  display.Keys("alt+d");
+
+  ASSERT_FALSE(Reach("My Vaultrix", "10-main-end").empty());
+  display.Keys("alt+x");
+  EXPECT_EQ(program->Wait(20s), 0) << ReadFileBytes(vault.dir.path() / "gui.err");
+
+  ProgramRun shop = vault.Brief("Shop", "pw");
+  EXPECT_EQ(shop.out, "sh0p-pw\n") << shop.err;
+  ProgramRun bank = vault.Brief("Bank", "pw");
+  EXPECT_EQ(bank.out, "b4nk!\n") << bank.err;
+}
+
+TEST(GuiStart, DisplayThatCannotBeOpenedFallsBackToTextModeWithOneLine) {
+  Vault vault;
+  WriteFileBytes(vault.dir.path() / "quit.txt", "QUIT\n1\n");
+  // A display name that no server answers: Qt cannot start, the run goes on in text mode.
+  Spawned program({QUORVEL_BINARY, "-x", vault.base, "-i", vault.dir.str() + "/quit.txt"},
+                  {"DISPLAY=:31999", "QT_QPA_PLATFORM=xcb", "HOME=" + vault.dir.str(),
+                   "XDG_CONFIG_DIRS=" + vault.dir.str() + "/no-config"},
+                  vault.dir.str() + "/run.out", vault.dir.str() + "/run.err");
+  EXPECT_EQ(program.Wait(30s), 0);
+  EXPECT_EQ(ReadFileBytes(vault.dir.path() / "run.err"),
+            "quorvel: the graphical interface could not start; running in text mode.\n");
+  EXPECT_TRUE(ReadFileBytes(vault.dir.path() / "run.out").ends_with("The Vaultrix program is done...\n\npress <return> to continue"));
+}
+
+}  // namespace
+}  // namespace quorvel::test
