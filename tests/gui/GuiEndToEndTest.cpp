@@ -99,6 +99,31 @@ TEST_F(GuiEndToEnd, OpensSearchesDisplaysAddsAndExits) {
   EXPECT_EQ(bank.out, "b4nk!\n") << bank.err;
 }
 
+TEST_F(GuiEndToEnd, FirstRunCreatesTheDatabaseThroughTheWindows) {
+  auto program = StartProgram();
+  ASSERT_TRUE(program->Started());
+  // No help pages beside this build: the settings notice stands in for them.
+  ASSERT_FALSE(Reach(" ", "first-1-settings-notice").empty());
+  display.Keys("Return");
+  ASSERT_FALSE(Reach("Information", "first-2-create-notice").empty());
+  display.Keys("Return");
+  ASSERT_FALSE(Reach("Create a Master Password", "first-3-create").empty());
+  display.Type("n3w-master");
+  display.Keys("Tab");
+  display.Type("n3w-master");
+  display.Keys("Return");
+  ASSERT_FALSE(Reach("My Vaultrix", "first-4-main").empty());
+  display.Keys("alt+x");
+  EXPECT_EQ(program->Wait(20s), 0) << ReadFileBytes(vault.dir.path() / "gui.err");
+  EXPECT_TRUE(vault.Has("PASSWD_0"));
+
+  // The new master password opens the new file; nothing is stored under any name yet.
+  ProgramRun brief = vault.Brief("anything", "n3w-master");
+  EXPECT_EQ(brief.exitCode, 0);
+  EXPECT_EQ(brief.out, "");
+  EXPECT_EQ(brief.err, "");
+}
+
 TEST(GuiStart, DisplayThatCannotBeOpenedFallsBackToTextModeWithOneLine) {
   Vault vault;
   WriteFileBytes(vault.dir.path() / "quit.txt", "QUIT\n1\n");
