@@ -83,7 +83,8 @@ int GuiFrontEnd::Start(const FrontEndOptions&) {
 
 void GuiFrontEnd::Stop() {
   ctx_.reset();  // clears what we left on the clipboard
-  sink_.reset();
+  // The sink stays: it may still be installed, and without the application it writes to
+  // standard error.
   app_.reset();
 }
 

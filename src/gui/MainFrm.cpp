@@ -125,6 +125,7 @@ void MainFrm::BuildWindow() {
   QMenu* file = menu->addMenu(QStringLiteral("&File"));
   file->addAction(QStringLiteral("E&xit"), this, [this] { done(kResultOk); });
   QMenu* helpMenu = menu->addMenu(QStringLiteral("&Help"));
+  helpMenu->addAction(QStringLiteral("Help &Topics"), this, [this] { ShowHelpTopic(ctx_, nullptr); });
   QAction* about = helpMenu->addAction(QStringLiteral("&About ..."), this, [this] {
     if (dialogs_.about) dialogs_.about(this, ctx_);
   });

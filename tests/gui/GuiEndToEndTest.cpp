@@ -13,6 +13,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What the program runs with: the test's display and folders, and the sanitizers' settings of a
+// sanitizer build (with the suppressions for libraries Qt brings along).
+std::vector<std::string> ProgramEnvironment(const std::string& display, const std::string& home) {
+  std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + home,
+                                  "XDG_CONFIG_DIRS=" + home + "/no-config", "XDG_RUNTIME_DIR=" + home,
+                                  "LSAN_OPTIONS=suppressions=" QUORVEL_LSAN_SUPPRESSIONS};
+  for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
+  return env;
+}
+
 class GuiEndToEnd : public ::testing::Test {
  protected:
   Vault vault;
@@ -27,13 +39,12 @@ class GuiEndToEnd : public ::testing::Test {
   std::unique_ptr<Spawned> StartProgram(const std::string& args = "") {
     std::vector<std::string> argv = {QUORVEL_BINARY, "-x", vault.base};
     if (!args.empty()) argv.push_back(args);
-    const char* path = std::getenv("PATH");
-    return std::make_unique<Spawned>(
-        argv,
-        std::vector<std::string>{"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "HOME=" + vault.dir.str(),
-                                 "XDG_CONFIG_DIRS=" + vault.dir.str() + "/no-config",
-                                 "XDG_RUNTIME_DIR=" + vault.dir.str(), std::string("PATH=") + (path ? path : "/usr/bin")},
-        vault.dir.str() + "/gui.out", vault.dir.str() + "/gui.err");
+    return std::make_unique<Spawned>(argv, ProgramEnvironment(), vault.dir.str() + "/gui.out",
+                                     vault.dir.str() + "/gui.err");
+  }
+
+  std::vector<std::string> ProgramEnvironment() const {
+    return test::ProgramEnvironment(display.Name(), vault.dir.str());
   }
 
   // Waits for a window, photographs the screen, gives the window the keyboard.
@@ -99,14 +110,38 @@ TEST_F(GuiEndToEnd, OpensSearchesDisplaysAddsAndExits) {
   EXPECT_EQ(bank.out, "b4nk!\n") << bank.err;
 }
 
+TEST_F(GuiEndToEnd, FirstRunCreatesTheDatabaseThroughTheWindows) {
+  auto program = StartProgram();
+  ASSERT_TRUE(program->Started());
+  // No help pages beside this build: the settings notice stands in for them.
+  ASSERT_FALSE(Reach(" ", "first-1-settings-notice").empty());
+  display.Keys("Return");
+  ASSERT_FALSE(Reach("Information", "first-2-create-notice").empty());
+  display.Keys("Return");
+  ASSERT_FALSE(Reach("Create a Master Password", "first-3-create").empty());
+  display.Type("n3w-master");
+  display.Keys("Tab");
+  display.Type("n3w-master");
+  display.Keys("Return");
+  ASSERT_FALSE(Reach("My Vaultrix", "first-4-main").empty());
+  display.Keys("alt+x");
+  EXPECT_EQ(program->Wait(20s), 0) << ReadFileBytes(vault.dir.path() / "gui.err");
+  EXPECT_TRUE(vault.Has("PASSWD_0"));
+
+  // The new master password opens the new file; nothing is stored under any name yet.
+  ProgramRun brief = vault.Brief("anything", "n3w-master");
+  EXPECT_EQ(brief.exitCode, 0);
+  EXPECT_EQ(brief.out, "");
+  EXPECT_EQ(brief.err, "");
+}
+
 TEST(GuiStart, DisplayThatCannotBeOpenedFallsBackToTextModeWithOneLine) {
   Vault vault;
   WriteFileBytes(vault.dir.path() / "quit.txt", "QUIT\n1\n");
   // A display name that no server answers: Qt cannot start, the run goes on in text mode.
   Spawned program({QUORVEL_BINARY, "-x", vault.base, "-i", vault.dir.str() + "/quit.txt"},
-                  {"DISPLAY=:31999", "QT_QPA_PLATFORM=xcb", "HOME=" + vault.dir.str(),
-                   "XDG_CONFIG_DIRS=" + vault.dir.str() + "/no-config"},
-                  vault.dir.str() + "/run.out", vault.dir.str() + "/run.err");
+                  ProgramEnvironment(":31999", vault.dir.str()), vault.dir.str() + "/run.out",
+                  vault.dir.str() + "/run.err");
   EXPECT_EQ(program.Wait(30s), 0);
   EXPECT_EQ(ReadFileBytes(vault.dir.path() / "run.err"),
             "quorvel: the graphical interface could not start; running in text mode.\n");
