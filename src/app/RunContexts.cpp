@@ -40,6 +40,7 @@ void BuildTextUi(Program& p) {
                                                            .productVersion = p.productVersion,
                                                            .copyright = p.copyright,
                                                            .dataFolder = {}});
+  if (p.helpAvailable) p.textUi->helpPage = p.helpPath;
   TextUiHooks& hooks = p.textUi->hooks;
   hooks.save = [&p] { return SaveForRun(p); };
   hooks.writeSettings = [&p] { return WriteLocalSettings(p.paths.settingsPath, p.settings); };
