@@ -5,12 +5,12 @@
 
 #include <array>
 
-#include "dbfile/crypto/AffineSetup.h"
-#include "dbfile/crypto/ByteCipher.h"
-#include "dbfile/crypto/Idea.h"
-#include "dbfile/crypto/PreKey.h"
-#include "dbfile/crypto/PreScram.h"
-#include "dbfile/crypto/Sha512.h"
+#include "crypto/AffineSetup.h"
+#include "crypto/ByteCipher.h"
+#include "crypto/Idea.h"
+#include "crypto/PreKey.h"
+#include "crypto/PreScram.h"
+#include "crypto/Sha512.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/MessageSink.h"
-#include "app/Messages.h"
+#include "messages/MessageSink.h"
+#include "messages/Messages.h"
 
 namespace quorvel::fuzz {
 

@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    .firstRun = firstRun,
                                    .loadFailed = loadFailed};
   session.enterMasterPassword = [&prompts](quorvel::SecretString& out) {
-    if (prompts >= static_cast<int>(std::size(kPasswords))) return quorvel::kDbQuit;
+    if (prompts >= static_cast<int>(std::size(kPasswords))) return quorvel::kEndProgram;
     out = kPasswords[prompts++];
-    return quorvel::kDbOk;
+    return quorvel::kResultOk;
   };
-  session.newMasterPassword = [] { return quorvel::kDbQuit; };
+  session.newMasterPassword = [] { return quorvel::kEndProgram; };
   session.exitProgram = [&exits](int) { ++exits; };
   quorvel::OpenDatabase(session, file.path());
   quorvel::FreeTable(table);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "dbfile/crypto/HexText.h"
-#include "dbfile/crypto/TextPacking.h"
+#include "crypto/HexText.h"
+#include "crypto/TextPacking.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   quorvel::fuzz::QuietSink quiet;

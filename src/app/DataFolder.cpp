@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/Messages.h"
+#include "messages/ErrorText.h"
+#include "messages/Messages.h"
 #include "platform/AppDataFolder.h"
 #include "platform/FileOps.h"
 

@@ -1,8 +1,6 @@
 #pragma once
 // Finding the data folder and the database file to open at start, and the single-instance guard.
-// DiscoverDatabase fills a DataLocations: the base folder (the -x folder, else the per-user data
-// folder), "passwdData" below it with "PasswdSettings.ini", the scratch file "PASSWD" that the run
-// works on, the database file to open and the file saves write to. It reads the settings into the
+// DiscoverDatabase fills a DataLocations (settings/DataLocations.h). It reads the settings into the
 // given SettingsState and keeps the data folder locked against a second run until the
 // DataLocations is destroyed.
 #include <cstddef>
@@ -10,16 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "messages/ResultCodes.h"
 #include "platform/InstanceLock.h"
+#include "settings/DataLocations.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsState.h"
 
 namespace quorvel {
-
-// DiscoverDatabase results.
-inline constexpr int kDiscoveryStop = 0;      // stop the run; the message has been shown
-inline constexpr int kDiscoveryOk = 1;        // database and working paths are set
-inline constexpr int kDiscoveryNotFound = 2;  // the caller tries its fallback search
 
 // GetSettingsFileName failure bits.
 inline constexpr int kNameOk = 0;
@@ -37,13 +32,7 @@ inline constexpr int kOnlyInstance = 0;
 inline constexpr int kInstanceRefused = 1;
 
 inline constexpr std::size_t kBaseFolderLimit = 229;   // the base must be shorter
-inline constexpr std::size_t kFolderPathSize = 260;    // settings, data folder and scratch paths
-inline constexpr std::size_t kLongPathSize = 1024;     // database and working paths
 inline constexpr std::size_t kStartupLogSize = 1000;
-
-inline constexpr const char* kDataFolderName = "passwdData";
-inline constexpr const char* kScratchFileName = "PASSWD";
-inline constexpr const char* kInstanceLockFileName = "quorvel.lock";
 
 // Progress and failure texts of the start; shown only when discovery fails.
 struct StartupLog {
@@ -51,16 +40,6 @@ struct StartupLog {
   void Append(std::string_view more);  // keeps at most kStartupLogSize - 1 characters
 };
 
-struct DataLocations {
-  std::string base;
-  std::string settingsPath;  // base + "/passwdData/PasswdSettings.ini"
-  std::string dataFolder;    // base + "/passwdData/"
-  std::string scratchPath;   // base + "/passwdData/PASSWD"
-  std::string databasePath;  // the file to open
-  std::string workingPath;   // the file saves write to
-  bool recoveredScratch = false;  // the user chose to recover the scratch file left by a crashed run
-  InstanceLock instanceLock;  // held for the whole run
-};
 
 struct DiscoveryInputs {
   std::string baseOverride;  // the -x folder; empty when none was given

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "platform/Console.h"
 
 namespace quorvel {
@@ -20,24 +20,8 @@ void NotAvailable(const Program& program, const char* what) {
 }
 
 int RunMainLoop(Program& program) {
-  const StartSteps& steps = program.steps;
-  switch (program.mode) {
-    case RunMode::Brief:
-      return BriefLookup(program);
-    case RunMode::Text:
-      if (!steps.runTextMainMenu) {
-        NotAvailable(program, "the text-mode menus");
-        return kProgramEnd;
-      }
-      return steps.runTextMainMenu(program);
-    case RunMode::Gui:
-      if (!steps.runMainDialog) {
-        NotAvailable(program, "the main window");
-        return kProgramEnd;
-      }
-      return steps.runMainDialog(program);
-  }
-  return kProgramEnd;
+  if (program.mode == RunMode::Brief) return BriefLookup(program);
+  return program.frontEnd != nullptr ? program.frontEnd->RunMainLoop() : kEndProgram;
 }
 
 // Steps 3 to 9: everything between emptying the tables and freeing them again.
@@ -48,16 +32,16 @@ void FindAndOpen(Program& program) {
     return;
   }
   int found = steps.discoverDatabase(program);
-  if (found == kDiscoverFallback) {
+  if (found == kDiscoveryNotFound) {
     std::string path;
     if (!FindDatabaseInCurrentFolder(program, path)) return;
     if (!steps.useFallbackDatabase || !steps.useFallbackDatabase(program, path)) {
       NotAvailable(program, "the secret database");
       return;
     }
-    found = kDiscoverFound;
+    found = kDiscoveryOk;
   }
-  if (found != kDiscoverFound) return;
+  if (found != kDiscoveryOk) return;
 
   if (steps.readDatabaseTimes && !steps.readDatabaseTimes(program)) {
     ReportMessage("GetFileTime2 failed!\nAborting %s...", program.productName);
@@ -72,10 +56,10 @@ void FindAndOpen(Program& program) {
   if (!steps.openDatabase) {
     NotAvailable(program, "the secret database");
   } else {
-    int loop = steps.openDatabase(program) == kStepOk ? RunMainLoop(program) : kProgramEnd;
+    int loop = steps.openDatabase(program) == kResultOk ? RunMainLoop(program) : kEndProgram;
     bool saveFailed = steps.saveFailed && steps.saveFailed(program);
     if (!saveFailed) {
-      if (loop != kProgramEnd) {
+      if (loop != kEndProgram) {
         if (steps.rotateBackups) steps.rotateBackups(program);
       } else if (steps.discardUnchangedScratch) {
         steps.discardUnchangedScratch(program);
@@ -121,14 +105,14 @@ int BriefLookup(Program& program, std::FILE* out) {
   const StartSteps& steps = program.steps;
   if (!steps.findSecretPassword) {
     NotAvailable(program, "the secret table");
-    return kProgramEnd;
+    return kEndProgram;
   }
   SecretString password;
-  if (!steps.findSecretPassword(program, program.args.systemName, password)) return kProgramEnd;
+  if (!steps.findSecretPassword(program, program.args.systemName, password)) return kEndProgram;
   std::fwrite(password.c_str(), 1, password.size(), out);
   std::fputc('\n', out);
   std::fflush(out);
-  return kStepOk;
+  return kResultOk;
 }
 
 int RunStartSequence(Program& program) {

@@ -18,7 +18,7 @@ int RunStartSequence(Program& program);
 // the user) when found; `path` then holds its full path.
 bool FindDatabaseInCurrentFolder(const Program& program, std::string& path);
 
-// Brief mode: writes the password of the -n secret and "\n" to `out`; kStepOk, or kProgramEnd
+// Brief mode: writes the password of the -n secret and "\n" to `out`; kResultOk, or kEndProgram
 // when no secret has that name.
 int BriefLookup(Program& program, std::FILE* out = stdout);
 

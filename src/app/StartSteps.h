@@ -1,43 +1,25 @@
 #pragma once
-// The seams of the start sequence. Each subsystem plugs its step in here; a step left empty is
-// skipped, or, where the run cannot go on without it, ends the run with a notice that this build
-// cannot do that yet. Every step takes the program object, which holds all run state.
+// The steps of the start sequence, replaceable one by one so that the sequence can be tested
+// over fakes. Every step takes the program object, which holds all run state. The front end's
+// part (start, main loop, stop) comes through the FrontEnd interface instead.
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "messages/ResultCodes.h"
 #include "platform/SecureMemory.h"
 
 namespace quorvel {
 
 struct Program;
 
-// Results that travel between the steps.
-inline constexpr int kStepOk = 1;            // done / database opened
-inline constexpr int kProgramEnd = 32;       // a menu or dialog ends the program (no backup rotation)
-inline constexpr int kDiscoverStop = 0;      // database discovery: nothing to open, go to clean-up
-inline constexpr int kDiscoverFound = 1;     // database discovery: paths set
-inline constexpr int kDiscoverFallback = 2;  // database discovery: search "PASSWD" in the current folder
-
 struct StartSteps {
-  // GUI front end. startGui creates the hidden owner window; false when no window can be shown
-  // (the run then goes on in text mode). runMainDialog is the modal main window.
-  std::function<bool(Program&)> startGui;
-  std::function<int(Program&)> runMainDialog;
-  std::function<void(Program&)> stopGui;
-
-  // Script engine (tutio with the four file names and the verbosity; 0 means started) and its
-  // close (tutClose), and the text-mode main menu.
-  std::function<int(Program&)> startScriptEngine;
-  std::function<void(Program&)> stopScriptEngine;
-  std::function<int(Program&)> runTextMainMenu;
-
   // Secret table and settings lists: empty them (record count 0, 20 files kept locally and
   // remotely) before the run, wipe and free them after it.
   std::function<void(Program&)> resetTables;
   std::function<void(Program&)> freeTables;
 
-  // Data folder and database discovery: kDiscoverStop, kDiscoverFound or kDiscoverFallback.
+  // Data folder and database discovery: kDiscoveryStop, kDiscoveryOk or kDiscoveryNotFound.
   std::function<int(Program&)> discoverDatabase;
   // The fallback found this file: it becomes both the database and the working file.
   std::function<bool(Program&, const std::string& path)> useFallbackDatabase;
@@ -49,7 +31,7 @@ struct StartSteps {
   std::function<void(Program&)> releaseBigNumbers;
   std::function<void(Program&)> loadPreKeys;
 
-  // Open or create the database (kStepOk when it is open); uses and clears the -w password.
+  // Open or create the database (kResultOk when it is open); uses and clears the -w password.
   std::function<int(Program&)> openDatabase;
   // Brief mode: the password of the secret named exactly `name`; false when there is none.
   std::function<bool(Program&, std::string_view name, SecretString& password)> findSecretPassword;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Messages.h"
+#include "crypto/GmpVarDef.h"
+#include "crypto/PreKey.h"
 #include "dbfile/PreKeyDefaults.h"
-#include "dbfile/crypto/GmpVarDef.h"
-#include "dbfile/crypto/PreKey.h"
+#include "messages/Messages.h"
 #include "platform/RegistryFile.h"
 
 namespace quorvel {
@@ -44,7 +44,10 @@ void Apply(CipherState& cs, std::array<std::uint64_t, 8> keys, const std::array<
 }  // namespace
 
 int InitCipherResources() {
-  if (GmpVarDef() != kCryptoOk) return kSetupFailed;
+  // The check installs the wiping allocator, so it runs before the cipher state is made.
+  const int rc = GmpVarDef();
+  if (rc == kNoInverseFound) ReportMessage(" oops... no inverse in gmpVarDef\n");
+  if (rc != kCryptoOk) return kSetupFailed;
   ProcessCipherState();
   return kCryptoOk;
 }

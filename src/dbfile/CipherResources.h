@@ -4,7 +4,7 @@
 // "Tessaly/Vaultrix" (PreKey1..8, PreSeed1..8, 16 hex digits each) or the built-in defaults.
 #include <string>
 
-#include "dbfile/crypto/CipherState.h"
+#include "crypto/CipherState.h"
 
 namespace quorvel {
 

@@ -1,22 +1,20 @@
 #pragma once
 // Opening, reading and writing the database file "PASSWD": the frame, the old and extended
 // formats, the master-password check and the create flow for an empty file.
-// Results: kDbOk (1) success, kDbFailed (8) failure after its message (loadFailed set),
-// kDbQuit (32) the user chose to quit at a password prompt.
+// Results: kResultOk (1) success, kResultFailed (8) failure after its message (loadFailed set),
+// kEndProgram (32) the user chose to quit at a password prompt.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "dbfile/LineWriter.h"
+#include "messages/ResultCodes.h"
 #include "platform/SecureMemory.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
 
 namespace quorvel {
 
-inline constexpr int kDbOk = 1;
-inline constexpr int kDbFailed = 8;
-inline constexpr int kDbQuit = 32;
 // Exit code of a run that exceeded the master-password retry limit.
 inline constexpr int kExitPasswordRetries = -9999;
 
@@ -31,11 +29,11 @@ struct DatabaseOptions {
   std::int32_t countEncryptionOption = 0;
 };
 
-// Asks for an existing master password (text prompt or GUI dialog): kDbOk with `out` set, or
-// kDbQuit.
+// Asks for an existing master password (text prompt or GUI dialog): kResultOk with `out` set, or
+// kEndProgram.
 using PasswordPrompt = std::function<int(SecretString& out)>;
 // The new-master-password screen of the create flow: sets `masterPassword` and writes the new,
-// empty database to session.createPath (through the run's save); kDbQuit when the user quits,
+// empty database to session.createPath (through the run's save); kEndProgram when the user quits,
 // anything else goes on.
 using NewMasterPasswordScreen = std::function<int()>;
 
@@ -58,11 +56,11 @@ struct DatabaseSession {
   std::function<void(int exitCode)> exitProgram{};
 };
 
-// Opens `path`: the create flow for an empty file, then the reader. kDbOk, kDbFailed or kDbQuit.
+// Opens `path`: the create flow for an empty file, then the reader. kResultOk, kResultFailed or kEndProgram.
 int OpenDatabase(DatabaseSession& session, const std::string& path);
 
 // Writes the whole file (start marker, format number, body, end marker) to an open writer in the
-// format chosen by options.fileFormatSetting, with fresh session keys. kDbOk, or kDbFailed after
+// format chosen by options.fileFormatSetting, with fresh session keys. kResultOk, or kResultFailed after
 // its message. The caller opens and finishes the writer (and asks about empty tables).
 int WriteDatabase(DatabaseSession& session, LineWriter& out);
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "crypto/CipherState.h"
 #include "dbfile/Database.h"
 #include "dbfile/LineReader.h"
 #include "dbfile/LineWriter.h"
-#include "dbfile/crypto/CipherState.h"
 
 namespace quorvel {
 
@@ -17,11 +17,11 @@ struct ReadContext {
   int format;
 };
 
-// Bodies of the two format families, after line 2: kDbOk, kDbFailed (after the message) or kDbQuit.
+// Bodies of the two format families, after line 2: kResultOk, kResultFailed (after the message) or kEndProgram.
 int ReadOldFormat(ReadContext& ctx);
 int ReadExtendedFormat(ReadContext& ctx);
 
-// Bodies of the writers: kDbOk or kDbFailed after the message.
+// Bodies of the writers: kResultOk or kResultFailed after the message.
 int WriteOldFormat(DatabaseSession& session, LineWriter& out, int format);
 int WriteExtendedFormat(DatabaseSession& session, LineWriter& out, CipherState& cs);
 
@@ -39,7 +39,7 @@ struct PasswordAttempts {
 
 // The next password to try: the new database's own password on the first try after creating it,
 // then a password handed over by start-up (used once and wiped), then the prompt.
-// kDbOk with `out` set, or kDbQuit.
+// kResultOk with `out` set, or kEndProgram.
 int ObtainMasterPassword(DatabaseSession& session, PasswordAttempts& attempts, SecretString& out);
 
 // Counts a failed attempt. Below the limit it shows `message` and returns true (try again);

@@ -1,10 +1,10 @@
 // Opening the database: the frame around the readers, and the create flow for an empty file.
 #include <string>
 
-#include "app/Messages.h"
 #include "dbfile/CipherResources.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
+#include "messages/Messages.h"
 #include "store/SortAndMerge.h"
 #include "store/TagTime.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 int Failed(DatabaseSession& s) {
   s.loadFailed = true;
-  return kDbFailed;
+  return kResultFailed;
 }
 
 int FailWith(DatabaseSession& s, const char* message) {
@@ -23,7 +23,7 @@ int FailWith(DatabaseSession& s, const char* message) {
 }
 
 // The file is empty: make a new database with a new master password, then read it back.
-// On kDbOk the reader is open on the new file and `first` holds its first line.
+// On kResultOk the reader is open on the new file and `first` holds its first line.
 int CreateDatabase(DatabaseSession& s, const std::string& path, LineReader& in, std::string& first) {
   if (s.firstRun) {
     ReportMessage(
@@ -37,15 +37,15 @@ int CreateDatabase(DatabaseSession& s, const std::string& path, LineReader& in, 
   s.createPath = path;
   if (ReserveTable(s.table, kNewDatabaseCapacity) != kTableOk) return Failed(s);
   for (;;) {
-    const int rc = s.newMasterPassword ? s.newMasterPassword() : kDbQuit;
-    if (rc == kDbQuit) return Failed(s);
+    const int rc = s.newMasterPassword ? s.newMasterPassword() : kEndProgram;
+    if (rc == kEndProgram) return Failed(s);
     if (!s.masterPassword.empty()) break;
     ReportMessage("You must set a password...\nTry again...");
   }
   in.Close();
   if (!in.Open(path)) return FailWith(s, "unable to re-open passwd file.");
   if (in.ReadText(first, kStartMarkerRead) <= 0) return FailWith(s, "unable to re-read (or empty) new passwd file.");
-  return kDbOk;
+  return kResultOk;
 }
 
 int ReadBody(DatabaseSession& s, LineReader& in, const std::string& first) {
@@ -60,17 +60,17 @@ int ReadBody(DatabaseSession& s, LineReader& in, const std::string& first) {
   const std::int32_t before = table.count;
   ReadContext ctx{s, in, ProcessCipherState(), format};
   int rc = format < kFirstExtendedFormat ? ReadOldFormat(ctx) : ReadExtendedFormat(ctx);
-  if (rc == kDbOk) {
+  if (rc == kResultOk) {
     std::string end;
     const int n = in.ReadText(end, kEndMarkerRead);
     if (n < 0) {
       ReportMessage(kMsgReadError);
-      rc = kDbFailed;
+      rc = kResultFailed;
     } else if (end != kEndMarker) {
       ReportMessage("Bad passwd file. End string missing.");
     }
   }
-  if (rc != kDbOk) {
+  if (rc != kResultOk) {
     // Nothing of a partly read file stays in the table.
     TruncateTable(table, before);
     s.loadFailed = true;
@@ -83,7 +83,7 @@ int ReadBody(DatabaseSession& s, LineReader& in, const std::string& first) {
     return FailWith(s, "Error reading Remote Settings data from passwd file.");
   }
   s.options.lastFormatNumber = format;
-  return kDbOk;
+  return kResultOk;
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ int OpenDatabase(DatabaseSession& session, const std::string& path) {
   bool created = false;
   if (in.ReadText(first, kStartMarkerRead) <= 0) {
     const int rc = CreateDatabase(session, path, in, first);
-    if (rc != kDbOk) return rc;
+    if (rc != kResultOk) return rc;
     created = true;
     // The password was just set twice over: the read-back does not ask for it again.
     session.firstRun = true;

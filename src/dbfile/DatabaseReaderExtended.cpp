@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Messages.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
 #include "dbfile/FieldLines.h"
 #include "dbfile/KeyHeader.h"
+#include "messages/Messages.h"
 #include "store/TagTime.h"
 
 namespace quorvel {
@@ -32,22 +32,22 @@ class ExtendedReader {
   int Run() {
     Header h;
     int rc = ReadHeader(h);
-    if (rc != kDbOk) return rc;
+    if (rc != kResultOk) return rc;
     rc = CheckMasterPassword(h);
-    if (rc != kDbOk) return rc;
+    if (rc != kResultOk) return rc;
     rc = ReserveForFile(h);
-    if (rc != kDbOk) return rc;
+    if (rc != kResultOk) return rc;
     for (int i = 1; i <= h.systems; ++i) {
       rc = ReadRecord(i);
-      if (rc != kDbOk) return rc;
+      if (rc != kResultOk) return rc;
     }
-    return kDbOk;
+    return kResultOk;
   }
 
  private:
   int Fail(const char* message) {
     ReportMessage(message);
-    return kDbFailed;
+    return kResultFailed;
   }
 
   // A number line; false after the read-error message.
@@ -59,32 +59,32 @@ class ExtendedReader {
 
   // A counted header line that must satisfy `ok`.
   int Count(int& v, bool (*ok)(int), const char* message) {
-    if (!Number(v)) return kDbFailed;
-    return ok(v) ? kDbOk : Fail(message);
+    if (!Number(v)) return kResultFailed;
+    return ok(v) ? kResultOk : Fail(message);
   }
 
   int ReadHeader(Header& h) {
-    if (!Number(h.lines)) return kDbFailed;
+    if (!Number(h.lines)) return kResultFailed;
     if (h.lines < kHeaderLinesMinimum) return Fail(kMsgExtendedReadError);
-    if (!Number(h.cycles)) return kDbFailed;
+    if (!Number(h.cycles)) return kResultFailed;
     // Each cycle doubles the digest work; a number beyond the options' range is not a real file.
     if (h.cycles < kMinHashCycles || h.cycles > kMaxHashCycles) {
       return Fail("Bad passwd file...\nNumber of hash cycles out of range.");
     }
-    if (!Number(h.codetype)) return kDbFailed;
+    if (!Number(h.codetype)) return kResultFailed;
     if (h.codetype != kCodetypePlain && h.codetype != kCodetypeWritten) {
       return Fail("Unrecognized password file format;\ncodetype is out of range.");
     }
     std::string text;
     if (ctx_.in.ReadText(text, kHeaderTimeRead) < 0) return Fail(kMsgExtendedReadError);
-    if (ReadKeyLines(ctx_.in, h.keys) != kKeysOk) return kDbFailed;
+    if (ReadKeyLines(ctx_.in, h.keys) != kKeysOk) return kResultFailed;
     const int checksum = ctx_.in.ReadText(text, kKeyLineRead);
     if (checksum < 0 || (checksum == 0 && !s_.ignoreChecksum)) return Fail(kMsgExtendedReadError);
 
     if (h.lines > kHeaderLinesMinimum) {
       int constant = 0;
       int autoCycles = 0;
-      if (!Number(constant) || !Number(autoCycles)) return kDbFailed;
+      if (!Number(constant) || !Number(autoCycles)) return kResultFailed;
       s_.options.autoHashCycles = (autoCycles & 1) != 0;
     }
     for (int extra = kHeaderLinesNoExtra; extra < h.lines; ++extra) {
@@ -94,21 +94,21 @@ class ExtendedReader {
     int v = 0;
     int blocks = 0;
     auto nonNegative = [](int n) { return n >= 0; };
-    if (Count(v, [](int n) { return n == 0; }, "error reading password database...\nbad count data encryption option.") != kDbOk) return kDbFailed;
-    if (Count(blocks, nonNegative, "error reading password database...\nbad number of blocks.") != kDbOk) return kDbFailed;
-    if (Count(v, nonNegative, "error reading password database...\nbad number of programs.") != kDbOk) return kDbFailed;
-    if (!Number(h.systems)) return kDbFailed;
+    if (Count(v, [](int n) { return n == 0; }, "error reading password database...\nbad count data encryption option.") != kResultOk) return kResultFailed;
+    if (Count(blocks, nonNegative, "error reading password database...\nbad number of blocks.") != kResultOk) return kResultFailed;
+    if (Count(v, nonNegative, "error reading password database...\nbad number of programs.") != kResultOk) return kResultFailed;
+    if (!Number(h.systems)) return kResultFailed;
     if (h.systems < 0 || h.systems > kMaxSystems || h.systems < blocks) {
       return Fail("error reading password database...\nbad number of systems.");
     }
-    if (Count(v, nonNegative, "error reading password database...\nbad number of address book entries.") != kDbOk) return kDbFailed;
-    if (Count(v, nonNegative, "error reading password database...\nbad number of notebook entries.") != kDbOk) return kDbFailed;
-    if (Count(v, [](int n) { return n == 0; }, "error reading password database...\nbad number of password rules.") != kDbOk) return kDbFailed;
-    if (Count(v, nonNegative, "error reading password database...\nbad number of ledger entries.") != kDbOk) return kDbFailed;
-    if (Count(v, nonNegative, "error reading password database...\nbad number of journal entries.") != kDbOk) return kDbFailed;
-    if (Count(v, nonNegative, "error reading password database...\nbad number of check list entries.") != kDbOk) return kDbFailed;
-    if (Count(v, nonNegative, "error reading password database...\nbad number of appointment entries.") != kDbOk) return kDbFailed;
-    if (!Number(h.vectorSize)) return kDbFailed;
+    if (Count(v, nonNegative, "error reading password database...\nbad number of address book entries.") != kResultOk) return kResultFailed;
+    if (Count(v, nonNegative, "error reading password database...\nbad number of notebook entries.") != kResultOk) return kResultFailed;
+    if (Count(v, [](int n) { return n == 0; }, "error reading password database...\nbad number of password rules.") != kResultOk) return kResultFailed;
+    if (Count(v, nonNegative, "error reading password database...\nbad number of ledger entries.") != kResultOk) return kResultFailed;
+    if (Count(v, nonNegative, "error reading password database...\nbad number of journal entries.") != kResultOk) return kResultFailed;
+    if (Count(v, nonNegative, "error reading password database...\nbad number of check list entries.") != kResultOk) return kResultFailed;
+    if (Count(v, nonNegative, "error reading password database...\nbad number of appointment entries.") != kResultOk) return kResultFailed;
+    if (!Number(h.vectorSize)) return kResultFailed;
     if (h.vectorSize < kMinVectorSize) {
       ReportMessage("warning: minimum vector size too small...\nreset to 100.");
       h.vectorSize = kMinVectorSize;
@@ -116,34 +116,34 @@ class ExtendedReader {
     s_.options.hashCycles = h.cycles;
     s_.options.countEncryptionOption = 0;
     s_.options.vectorSize = std::min(h.vectorSize, kMaxSystems);
-    return kDbOk;
+    return kResultOk;
   }
 
   int CheckMasterPassword(const Header& h) {
     PasswordAttempts attempts;
     for (;;) {
       SecretString password;
-      if (ObtainMasterPassword(s_, attempts, password) == kDbQuit) return kDbQuit;
+      if (ObtainMasterPassword(s_, attempts, password) == kEndProgram) return kEndProgram;
       if (!password.empty() && password[password.size() - 1] == '\n') password.truncate(password.size() - 1);
       if (password.empty() || password.size() > kMaxDigestPassword) {
-        if (!PasswordAttemptFailed(s_, attempts, "Bad input format... try again !")) return kDbFailed;
+        if (!PasswordAttemptFailed(s_, attempts, "Bad input format... try again !")) return kResultFailed;
         continue;
       }
       const int rc = CheckPassword(ctx_.cs, h.keys, password.view(), h.cycles, h.codetype);
       if (rc == kKeysOk) {
         s_.masterPassword = password;
-        return kDbOk;
+        return kResultOk;
       }
-      if (rc == kKeysFailed) return kDbFailed;
-      if (!PasswordAttemptFailed(s_, attempts, "Incorrect password... try again !")) return kDbFailed;
+      if (rc == kKeysFailed) return kResultFailed;
+      if (!PasswordAttemptFailed(s_, attempts, "Incorrect password... try again !")) return kResultFailed;
     }
   }
 
   int ReserveForFile(const Header& h) {
     std::int32_t wanted = std::max({std::min(h.vectorSize, kMaxVectorSizeFromFile), kMinVectorSize, t_.Capacity()});
     wanted = std::max(wanted, h.systems + kVectorHeadroom + t_.count);
-    if (wanted > t_.Capacity() && ReserveTable(t_, wanted) != kTableOk) return kDbFailed;
-    return kDbOk;
+    if (wanted > t_.Capacity() && ReserveTable(t_, wanted) != kTableOk) return kResultFailed;
+    return kResultOk;
   }
 
   // A hex string field; false after the read-error message.
@@ -178,18 +178,18 @@ class ExtendedReader {
     int number = 0;
     int size = 0;
     int flags = 0;
-    if (!EntryNumber(number, e.numberTag, counted, lines)) return kDbFailed;
-    if (!EntryNumber(size, e.sizeTag, counted, lines)) return kDbFailed;
-    if (!EntryNumber(flags, e.flagsTag, counted, lines)) return kDbFailed;
+    if (!EntryNumber(number, e.numberTag, counted, lines)) return kResultFailed;
+    if (!EntryNumber(size, e.sizeTag, counted, lines)) return kResultFailed;
+    if (!EntryNumber(flags, e.flagsTag, counted, lines)) return kResultFailed;
     e.number = number;
     e.size = static_cast<std::int16_t>(size);
     e.flags = static_cast<std::uint8_t>(flags);
-    if (!named) return kDbOk;
-    if (!Field(e.name)) return kDbFailed;
-    if (Tagged() && !Tag(e.nameTag)) return kDbFailed;
-    if (!Field(e.value)) return kDbFailed;
-    if (Tagged() && !Tag(e.valueTag)) return kDbFailed;
-    return kDbOk;
+    if (!named) return kResultOk;
+    if (!Field(e.name)) return kResultFailed;
+    if (Tagged() && !Tag(e.nameTag)) return kResultFailed;
+    if (!Field(e.value)) return kResultFailed;
+    if (Tagged() && !Tag(e.valueTag)) return kResultFailed;
+    return kResultOk;
   }
 
   int ReadList(std::int32_t r, int entryCount, int lineCount, int& lines) {
@@ -197,43 +197,43 @@ class ExtendedReader {
     // record then fails on its own lines, as other readers of the format fail it).
     if (ctx_.format < kFormatCurrent && lineCount <= kLinesNoList) {
       t_.ExData[r] = NewAuxList(CurrentUtcTag());
-      return kDbOk;
+      return kResultOk;
     }
     auto list = std::make_unique<AuxList>();
     if (Tagged()) {
-      if (!Tag(list->tag)) return kDbFailed;
+      if (!Tag(list->tag)) return kResultFailed;
       ++lines;
     }
     list->count = entryCount;
     list->entries.resize(static_cast<std::size_t>(entryCount) + 2);
     for (int j = 0; j < entryCount + 2; ++j) {
-      if (ReadEntry(list->entries[j], j >= 2, lines) != kDbOk) return kDbFailed;
+      if (ReadEntry(list->entries[j], j >= 2, lines) != kResultOk) return kResultFailed;
     }
     t_.ExData[r] = std::move(list);
-    return kDbOk;
+    return kResultOk;
   }
 
   // A string field with its tag (formats 18 and 19) into a table slot.
   int FieldWithTag(SecretPtr& slot, std::tm& tag, int& lines) {
     SecretString text;
-    if (!Field(text)) return kDbFailed;
+    if (!Field(text)) return kResultFailed;
     ++lines;
     if (Tagged()) {
-      if (!Tag(tag)) return kDbFailed;
+      if (!Tag(tag)) return kResultFailed;
       ++lines;
     }
     slot = std::make_unique<SecretString>(std::move(text));
-    return kDbOk;
+    return kResultOk;
   }
 
   int ReadRecord(int i) {
     int number = 0;
     int lineCount = 0;
     int v = 0;
-    if (!Number(number)) return kDbFailed;
+    if (!Number(number)) return kResultFailed;
     if (number < 0 || number > kMaxSystems) return Fail("Bad passwd file...\nRecord number out of range.");
     if (number != i) return Fail("Bad passwd file...\nRecord out of sequence.");
-    if (!Number(lineCount)) return kDbFailed;
+    if (!Number(lineCount)) return kResultFailed;
     if (lineCount < kMinRecordLines || lineCount > kMaxRecordLines) {
       return Fail("Bad passwd file...\nNumber of lines in record bad.");
     }
@@ -243,17 +243,17 @@ class ExtendedReader {
     if (ctx_.format < kFormatCurrent && lineCount < kLinesNoList) {
       return Fail("Bad passwd file...\nNumber of lines must be 13 or more.");
     }
-    if (!Number(v)) return kDbFailed;
+    if (!Number(v)) return kResultFailed;
     if (v != kRecordTypeLabel) return Fail("Bad passwd file...\nRecord Type label bad.");
-    if (!Number(v)) return kDbFailed;  // running record counter
+    if (!Number(v)) return kResultFailed;  // running record counter
     int flags = 0;
-    if (!Number(flags)) return kDbFailed;
-    if (!Number(v)) return kDbFailed;
+    if (!Number(flags)) return kResultFailed;
+    if (!Number(v)) return kResultFailed;
     if (v != 0) return Fail("Bad passwd file...\nProgram option out of range.");
-    if (!Number(v)) return kDbFailed;
+    if (!Number(v)) return kResultFailed;
     if (v != kSystemTypeLabel) return Fail("Bad database...\nSystem Type label bad.");
     int entryCount = 0;
-    if (!Number(entryCount)) return kDbFailed;
+    if (!Number(entryCount)) return kResultFailed;
     const bool live = entryCount >= 0;
     if (!live) entryCount = 0;
     // The list never holds more than five auxiliary passwords; a larger count is not a real file.
@@ -261,26 +261,26 @@ class ExtendedReader {
     int lines = 8;
 
     const std::int32_t r = AddEmptyRecord(t_);
-    if (r == 0) return kDbFailed;
+    if (r == 0) return kResultFailed;
     t_.SystemFlags[r] = static_cast<std::uint8_t>((flags & 0xFF) ^ kArchiveFlag);
     FieldTags& tags = *t_.SysTags[r];
     tags.live = live ? 1 : 0;
 
-    if (live && ReadList(r, entryCount, lineCount, lines) != kDbOk) return kDbFailed;
+    if (live && ReadList(r, entryCount, lineCount, lines) != kResultOk) return kResultFailed;
 
     SecretString name;
-    if (!Field(name)) return kDbFailed;
+    if (!Field(name)) return kResultFailed;
     if (name.empty()) return Fail(kMsgExtendedReadError);
     ++lines;
     t_.SysName[r] = std::make_unique<SecretString>(name);
     if (live) {
       if (Tagged()) {
-        if (!Tag(tags.name)) return kDbFailed;
+        if (!Tag(tags.name)) return kResultFailed;
         ++lines;
       }
-      if (FieldWithTag(t_.SysLocation[r], tags.location, lines) != kDbOk) return kDbFailed;
-      if (FieldWithTag(t_.SysUN[r], tags.user, lines) != kDbOk) return kDbFailed;
-      if (FieldWithTag(t_.SysPW[r], tags.password, lines) != kDbOk) return kDbFailed;
+      if (FieldWithTag(t_.SysLocation[r], tags.location, lines) != kResultOk) return kResultFailed;
+      if (FieldWithTag(t_.SysUN[r], tags.user, lines) != kResultOk) return kResultFailed;
+      if (FieldWithTag(t_.SysPW[r], tags.password, lines) != kResultOk) return kResultFailed;
     }
 
     SecretString date;
@@ -289,17 +289,17 @@ class ExtendedReader {
       if (ctx_.in.ReadText(text, kDateLineRead) < 0) return Fail(kMsgExtendedReadError);
       date = text;
     } else if (!Field(date)) {
-      return kDbFailed;
+      return kResultFailed;
     }
     ++lines;
     CopyLimited(t_.SysPWdat[r], date.view(), kTagTextMax);
 
     if (lines != lineCount) {
       ReportMessage("Bad passwd file...\nLine count wrong for system number %i (%s).", i, name.c_str());
-      return kDbFailed;
+      return kResultFailed;
     }
     if (!Tagged()) SpreadRecordDate(r, ParseTag(date.c_str()));
-    return kDbOk;
+    return kResultOk;
   }
 
   // Formats without field tags date every field by the record.

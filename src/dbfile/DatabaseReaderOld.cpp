@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/Messages.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
 #include "dbfile/SeedCipher.h"
+#include "messages/Messages.h"
 #include "store/TagTime.h"
 
 namespace quorvel {
@@ -75,25 +75,25 @@ class OldReader {
       s_.masterPassword = kClearTextMasterPassword;
     } else {
       const int rc = CheckPassword(passwordLine);
-      if (rc != kDbOk) return rc;
+      if (rc != kResultOk) return rc;
     }
     SecureWipe(passwordLine.data(), passwordLine.size());
 
     int systems = 0;
     if (ctx_.in.ReadNumber(systems) != kLineOk) return Fail(kMsgOldReadError);
     if (systems < 0 || systems > kMaxSystems) return Fail("Bad passwd file. Number of systems out of range.");
-    if (ReserveTable(t_, t_.count + systems + kCapacityHeadroom) != kTableOk) return kDbFailed;
+    if (ReserveTable(t_, t_.count + systems + kCapacityHeadroom) != kTableOk) return kResultFailed;
     for (int i = 0; i < systems; ++i) {
       const int rc = ReadSystem();
-      if (rc != kDbOk) return rc;
+      if (rc != kResultOk) return rc;
     }
-    return kDbOk;
+    return kResultOk;
   }
 
  private:
   int Fail(const char* message) {
     ReportMessage(message);
-    return kDbFailed;
+    return kResultFailed;
   }
 
   int CheckPassword(const std::string& line) {
@@ -102,13 +102,13 @@ class OldReader {
     PasswordAttempts attempts;
     for (;;) {
       SecretString typed;
-      if (ObtainMasterPassword(s_, attempts, typed) == kDbQuit) return kDbQuit;
+      if (ObtainMasterPassword(s_, attempts, typed) == kEndProgram) return kEndProgram;
       if (!typed.empty() && typed[typed.size() - 1] == '\n') typed.truncate(typed.size() - 1);
       if (!typed.empty() && typed == stored) {
         s_.masterPassword = typed;
-        return kDbOk;
+        return kResultOk;
       }
-      if (!PasswordAttemptFailed(s_, attempts, "oops... try again !")) return kDbFailed;
+      if (!PasswordAttemptFailed(s_, attempts, "oops... try again !")) return kResultFailed;
     }
   }
 
@@ -135,7 +135,7 @@ class OldReader {
     }
 
     const std::int32_t r = AddEmptyRecord(t_);
-    if (r == 0) return kDbFailed;
+    if (r == 0) return kResultFailed;
     t_.SystemFlags[r] = 0;
     t_.SysName[r] = std::make_unique<SecretString>(std::move(name));
     t_.SysLocation[r] = std::make_unique<SecretString>(std::move(location));
@@ -147,7 +147,7 @@ class OldReader {
     tags.name = tags.location = tags.user = tags.password = tags.record = when;
     tags.live = 1;
     t_.ExData[r] = NewAuxList(when);
-    return kDbOk;
+    return kResultOk;
   }
 
   ReadContext& ctx_;

@@ -1,8 +1,8 @@
 // The database file's frame on writing: start marker, format number, body, end marker.
-#include "app/Messages.h"
 #include "dbfile/CipherResources.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 
@@ -20,17 +20,17 @@ int WriteDatabaseAs(DatabaseSession& session, LineWriter& out, int format) {
   if (format < 0 || format >= kFirstExtendedFormat) format = kFormatCurrent;
   if (out.WriteString(kStartMarker, 64) == kLineFailed || out.WriteFormatNumber(format) == kLineFailed) {
     ReportMessage(kMsgExtendedWriteError);
-    return kDbFailed;
+    return kResultFailed;
   }
   const int rc = format >= kFirstExtendedFormat ? WriteExtendedFormat(session, out, ProcessCipherState())
                                                 : WriteOldFormat(session, out, format);
-  if (rc != kDbOk) return rc;
+  if (rc != kResultOk) return rc;
   if (out.WriteString(kEndMarker, 64) == kLineFailed) {
     ReportMessage(kMsgExtendedWriteError);
-    return kDbFailed;
+    return kResultFailed;
   }
   session.options.lastFormatNumber = format;
-  return kDbOk;
+  return kResultOk;
 }
 
 }  // namespace quorvel

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Messages.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
 #include "dbfile/FieldLines.h"
 #include "dbfile/KeyHeader.h"
+#include "messages/Messages.h"
 #include "store/TagTime.h"
 
 namespace quorvel {
@@ -27,7 +27,7 @@ class ExtendedWriter {
     // A password the digest cannot use, or one a reader refuses, would make a file nobody can open.
     if (!MasterPasswordUsable(s_.masterPassword.view())) return Fail(kMsgExtendedWriteError);
     const int cycles = std::clamp(s_.options.hashCycles, kMinHashCycles, kMaxHashCycles);
-    if (!Number(kHeaderLinesWritten) || !Number(cycles) || !Number(kCodetypeWritten)) return kDbFailed;
+    if (!Number(kHeaderLinesWritten) || !Number(cycles) || !Number(kCodetypeWritten)) return kResultFailed;
     const std::string now = TagLineText(CurrentUtcTag());
     const int n = out_.WriteString(now, kTimeLineMax);
     if (n == kLineFailed) return Fail("problem outputing time string.");
@@ -35,31 +35,31 @@ class ExtendedWriter {
     lineNo_ += 5;  // lines 5 to 11 below
     const int keys = WriteKeyLines(cs_, out_, s_.masterPassword.view(), cycles, kCodetypeWritten);
     if (keys == kKeysNoText) return Fail(kMsgExtendedWriteError);
-    if (keys != kKeysOk) return kDbFailed;
+    if (keys != kKeysOk) return kResultFailed;
     lineNo_ += 2;
 
     const int systems = t_.count;
     if (!Number(kHeaderConstant) || !Number(s_.options.autoHashCycles ? 1 : 0) ||
         !Number(s_.options.countEncryptionOption) || !Number(systems) || !Number(0) || !Number(systems)) {
-      return kDbFailed;
+      return kResultFailed;
     }
     for (int i = 0; i < kZeroCountLines; ++i) {
-      if (!Number(0)) return kDbFailed;
+      if (!Number(0)) return kResultFailed;
     }
     const int vector = s_.options.autoReserve ? systems + kVectorHeadroom : s_.options.vectorSize;
-    if (!Number(vector)) return kDbFailed;
+    if (!Number(vector)) return kResultFailed;
 
     for (std::int32_t r = 1; r <= t_.count; ++r) {
       const int rc = WriteRecord(r);
-      if (rc != kDbOk) return rc;
+      if (rc != kResultOk) return rc;
     }
-    return kDbOk;
+    return kResultOk;
   }
 
  private:
   int Fail(const char* message) {
     ReportMessage(message);
-    return kDbFailed;
+    return kResultFailed;
   }
 
   bool Number(int v) {
@@ -123,24 +123,24 @@ class ExtendedWriter {
     if (!Number(r) || !Number(live ? kLinesLive19 : kLinesDeleted19) || !Number(kRecordTypeLabel) || !Number(r) ||
         !Number(t_.SystemFlags[r] ^ kArchiveFlag) || !Number(0) || !Number(kSystemTypeLabel) ||
         !Number(live ? entries : -1)) {
-      return kDbFailed;
+      return kResultFailed;
     }
     if (live) {
-      if (!Tag(r, list->tag)) return kDbFailed;
+      if (!Tag(r, list->tag)) return kResultFailed;
       for (int j = 0; j < entries + 2; ++j) {
-        if (!Entry(r, list->entries[j], j >= 2)) return kDbFailed;
+        if (!Entry(r, list->entries[j], j >= 2)) return kResultFailed;
       }
-      if (!Field(name) || !Tag(r, tags.name)) return kDbFailed;
-      if (!Field(t_.SysLocation[r].get()) || !Tag(r, tags.location)) return kDbFailed;
-      if (!Field(t_.SysUN[r].get()) || !Tag(r, tags.user)) return kDbFailed;
-      if (!Field(t_.SysPW[r].get()) || !Tag(r, tags.password)) return kDbFailed;
+      if (!Field(name) || !Tag(r, tags.name)) return kResultFailed;
+      if (!Field(t_.SysLocation[r].get()) || !Tag(r, tags.location)) return kResultFailed;
+      if (!Field(t_.SysUN[r].get()) || !Tag(r, tags.user)) return kResultFailed;
+      if (!Field(t_.SysPW[r].get()) || !Tag(r, tags.password)) return kResultFailed;
     } else if (!Field(name)) {
-      return kDbFailed;
+      return kResultFailed;
     }
     ++lineNo_;
     const std::string date = t_.SysPWdat[r] ? std::string(t_.SysPWdat[r]->view()) : TagLineText(tags.record);
     if (out_.WriteString(date, kDateLineMax) == kLineFailed) return Fail(kMsgExtendedWriteError);
-    return kDbOk;
+    return kResultOk;
   }
 
   DatabaseSession& s_;

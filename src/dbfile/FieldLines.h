@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "crypto/CipherState.h"
 #include "dbfile/LineReader.h"
 #include "dbfile/LineWriter.h"
-#include "dbfile/crypto/CipherState.h"
 #include "platform/SecureMemory.h"
 
 namespace quorvel {

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cmath>
 
+#include "crypto/PreScram.h"
+#include "crypto/Sha512.h"
 #include "dbfile/CipherResources.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/PasswordDigest.h"
-#include "dbfile/crypto/PreScram.h"
-#include "dbfile/crypto/Sha512.h"
 
 namespace quorvel {
 

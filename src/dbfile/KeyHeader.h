@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "crypto/CipherState.h"
 #include "dbfile/LineReader.h"
 #include "dbfile/LineWriter.h"
 #include "dbfile/PasswordDigest.h"
-#include "dbfile/crypto/CipherState.h"
 
 namespace quorvel {
 

@@ -1,9 +1,10 @@
 #include <cstdlib>
 
-#include "app/Messages.h"
+#include "crypto/TextPacking.h"
+#include "dbfile/CryptoReport.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
-#include "dbfile/crypto/TextPacking.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 
@@ -12,7 +13,7 @@ int ObtainMasterPassword(DatabaseSession& session, PasswordAttempts& attempts, S
   attempts.firstAttempt = false;
   if (first && session.firstRun) {
     out = session.masterPassword;
-    return kDbOk;
+    return kResultOk;
   }
   if (session.handedPassword != nullptr) {
     SecretString* handed = session.handedPassword;
@@ -20,14 +21,14 @@ int ObtainMasterPassword(DatabaseSession& session, PasswordAttempts& attempts, S
     if (!handed->empty()) {
       out = *handed;
       handed->clear();
-      return kDbOk;
+      return kResultOk;
     }
     handed->clear();
   }
-  if (!session.enterMasterPassword) return kDbQuit;
+  if (!session.enterMasterPassword) return kEndProgram;
   out.clear();
-  if (session.enterMasterPassword(out) == kDbQuit) return kDbQuit;
-  return kDbOk;
+  if (session.enterMasterPassword(out) == kEndProgram) return kEndProgram;
+  return kResultOk;
 }
 
 bool PasswordAttemptFailed(DatabaseSession& session, PasswordAttempts& attempts, const char* message) {
@@ -58,13 +59,13 @@ bool MasterPasswordUsable(std::string_view password) {
   if (password.size() == 1) {
     // One character: the stored-string packing names an illegal one; a legal one may still
     // pack to no byte at all for the digest.
-    if (PackText(packed, password, kPackStored) <= 0) return false;
-    if (PackText(packed, password, kPackMaster) > 0) return true;
+    if (PackTextReported(packed, password, kPackStored) <= 0) return false;
+    if (PackTextReported(packed, password, kPackMaster) > 0) return true;
     ReportMessage("The master password is too short!\nPlease enter at least two characters.");
     return false;
   }
   // Illegal characters are named by the packing itself.
-  if (PackText(packed, password, kPackMaster) > 0) return true;
+  if (PackTextReported(packed, password, kPackMaster) > 0) return true;
   return false;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dbfile/crypto/CipherState.h"
+#include "crypto/CipherState.h"
 #include "platform/SecureMemory.h"
 
 namespace quorvel {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "dbfile/crypto/HexText.h"
+#include "crypto/HexText.h"
 
 namespace quorvel {
 

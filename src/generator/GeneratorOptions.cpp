@@ -1,6 +1,6 @@
 #include "generator/GeneratorOptions.h"
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 

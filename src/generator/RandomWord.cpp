@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Messages.h"
-#include "dbfile/crypto/SessionRandom.h"
-#include "dbfile/crypto/WordCipher.h"
+#include "crypto/SessionRandom.h"
+#include "crypto/WordCipher.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 

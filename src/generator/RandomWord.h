@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "dbfile/crypto/CipherState.h"
+#include "crypto/CipherState.h"
 #include "generator/CharacterSet.h"
 #include "generator/GeneratorOptions.h"
 #include "platform/SecureMemory.h"

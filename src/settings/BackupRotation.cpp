@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Messages.h"
+#include "messages/ErrorText.h"
+#include "messages/Messages.h"
 #include "platform/FileOps.h"
-#include "settings/FolderSync.h"
 #include "settings/SettingsFile.h"
 #include "settings/SevereError.h"
 #include "store/TagTime.h"
@@ -146,13 +146,13 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
     AfterRotationFailure(ctx);
     return;
   }
-  SyncFolderOf(backupName);
+  FlushFolderOf(backupName);
   ctx.changesPending = false;
 }
 
 void EndOfRunBackups(SaveContext& ctx, int runResult) {
   if (ctx.settings.saveFailed) return;
-  if (runResult == kRunResultQuit) {
+  if (runResult == kEndProgram) {
     // Nothing to keep, but an untouched scratch copy left behind would make the next start ask
     // to recover from a crash that never happened.
     if (!ctx.changesPending) DropUnchangedScratch(ctx);

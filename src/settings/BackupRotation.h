@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "messages/ResultCodes.h"
 #include "settings/SaveDatabase.h"
 
 namespace quorvel {
-
-inline constexpr int kRunResultQuit = 32;
 
 // Minutes between two tag texts "%m-%d-%Y  %H:%M..." with months of 28 days and years of 365
 // days: the measure the minimum age difference is compared with. Unreadable fields count as 0.

@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/MessageSink.h"
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "settings/FileDialogs.h"
 #include "store/RemoteSettings.h"
 #include "store/SortAndMerge.h"
@@ -51,26 +50,29 @@ class SessionKeeper {
 int MergeFile(SaveContext& ctx) {
   std::string fileName;
   int rc = OpenDatabaseFileDialog(ctx, fileName);
-  if (rc == kDialogCancelled) return kDbOk;
+  if (rc == kDialogCancelled) return kResultOk;
   if (rc != kDialogChosen) {
     ReportMessage("OpenFileDialg on merge file failed!\nAborting merge...");
-    return kDbOk;
+    return kResultOk;
   }
-  if (fileName.empty()) return kDbOk;
+  if (fileName.empty()) return kResultOk;
+  return MergeFromFile(ctx, fileName);
+}
 
+int MergeFromFile(SaveContext& ctx, const std::string& fileName) {
   // An empty file would send the opener into creating a new database (and a new master password)
   // in place of the merge.
   std::error_code ec;
   if (std::filesystem::file_size(fileName, ec) == 0 || ec) {
     ReportMessage("The file %s holds no password database.\nAborting merge...", fileName.c_str());
-    return kDbOk;
+    return kResultOk;
   }
 
   DatabaseSession& session = ctx.session;
   std::string fileTime;
   if (GetFileTime2(fileName.c_str(), fileTime) != kFileTimeOk) {
     ReportMessage("GetFileTime2 on merge file failed!\nAborting merge...");
-    return kDbOk;
+    return kResultOk;
   }
   session.fileTimeText = fileTime;
 
@@ -79,14 +81,14 @@ int MergeFile(SaveContext& ctx) {
   {
     SessionKeeper keep(session);
     opened = OpenDatabase(session, fileName);
-    if (opened != kDbOk && session.table.count > countBefore) TruncateTable(session.table, countBefore);
+    if (opened != kResultOk && session.table.count > countBefore) TruncateTable(session.table, countBefore);
   }
-  if (opened != kDbOk) return opened;
+  if (opened != kResultOk) return opened;
 
   SortAndMergeTable(session.table);
   ParseRemoteSettingsRecord(session.table, session.remote);
   int saved = SaveDatabase(ctx);
-  return saved == kSaveOk ? kDbOk : saved;
+  return saved == kSaveOk ? kResultOk : saved;
 }
 
 int WriteFile(SaveContext& ctx) {
@@ -105,7 +107,7 @@ int WriteFile(SaveContext& ctx) {
   }
   ctx.session.fileTimeText = fileTime;
   int saved = SaveDatabase(ctx, fileName);
-  if (saved == kSaveOk && GetReporterMode() == ReporterMode::Text) ReportMessage("File saved to %s", fileName.c_str());
+  if (saved == kSaveOk && ctx.namesChosenFiles) ReportMessage("File saved to %s", fileName.c_str());
   return saved;
 }
 

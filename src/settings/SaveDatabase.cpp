@@ -1,12 +1,13 @@
 // Saving the table. The database is written to a temporary file beside its target, flushed and
 // synced, and renamed over the target only when the writer reported success: a crash, a full disk
 // or a failing writer leaves the previous file whole (and with it the next start's recovery).
+#include "platform/FileOps.h"
 #include "settings/SaveDatabase.h"
 
 #include <cerrno>
 
-#include "app/Messages.h"
-#include "settings/FolderSync.h"
+#include "messages/ErrorText.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 
@@ -43,7 +44,7 @@ int SaveDatabase(SaveContext& ctx, const std::string& path) {
   }
 
   int rc = ctx.writeDatabase ? ctx.writeDatabase(session, out) : WriteDatabase(session, out);
-  if (rc != kDbOk) {
+  if (rc != kResultOk) {
     // The writer has said what went wrong; the unfinished file is dropped with the writer.
     ctx.settings.saveFailed = true;
     return kSaveFailed;
@@ -58,7 +59,7 @@ int SaveDatabase(SaveContext& ctx, const std::string& path) {
     ctx.settings.saveFailed = true;
     return kSaveFailed;
   }
-  SyncFolderOf(target);  // the rename itself is done; this only hurries it to the disk
+  FlushFolderOf(target);  // the rename itself is done; this only hurries it to the disk
   if (toWorkingFile) ctx.changesPending = true;
   return kSaveOk;
 }

@@ -2,8 +2,8 @@
 // one blank line, which is skipped; integers follow "%15i" scan rules.
 #include <string>
 
-#include "app/Messages.h"
 #include "dbfile/LineReader.h"
+#include "messages/Messages.h"
 #include "settings/SettingsFile.h"
 
 namespace quorvel {

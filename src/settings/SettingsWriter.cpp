@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <string>
 
-#include "app/Messages.h"
 #include "dbfile/LineWriter.h"
+#include "messages/Messages.h"
 #include "settings/SettingsFile.h"
 
 namespace quorvel {

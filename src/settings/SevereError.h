@@ -4,7 +4,7 @@
 #include <string>
 
 #include "settings/SaveDatabase.h"
-#include "tutor/ReplaceText2.h"
+#include "texts/ReplaceText2.h"
 
 namespace quorvel {
 

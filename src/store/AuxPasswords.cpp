@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "store/TagTime.h"
 
 namespace quorvel {

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "store/AuxPasswords.h"
 #include "store/SortAndMerge.h"
 #include "store/TagTime.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "store/RecordEditing.h"
 #include "store/SortAndMerge.h"
 #include "store/TagTime.h"

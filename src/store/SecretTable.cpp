@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "store/TagTime.h"
 
 namespace quorvel {

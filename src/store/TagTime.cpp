@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 
 namespace quorvel {
 namespace {

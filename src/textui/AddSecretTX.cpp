@@ -1,5 +1,5 @@
 // Adding a secret in text mode: name, location, account and password, a summary, a question.
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "store/RecordEditing.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
@@ -42,7 +42,7 @@ int AddSecretTX(TextUiContext& ctx) {
       !AskOptionalField(ctx, kPromptAccount, "Account", input.user) ||
       !AskOptionalField(ctx, kPromptPassword, "Password", input.password)) {
     input.Wipe();
-    return kTxDone;
+    return kResultOk;
   }
   const SecretString name = input.name;
   auto confirm = [&ctx, &input]() {
@@ -57,10 +57,10 @@ int AddSecretTX(TextUiContext& ctx) {
   };
   const int rc = AddSecret(ctx.table, input, EditUi::Text, confirm, ctx.hooks.save);
   input.Wipe();
-  if (rc != kAddDone) return kTxDone;
+  if (rc != kAddDone) return kResultOk;
   ReportMessage(" \"%s\" saved...", name.c_str());
   AskClearScreenTX(ctx);
-  return kTxDone;
+  return kResultOk;
 }
 
 }  // namespace quorvel

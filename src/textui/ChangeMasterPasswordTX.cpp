@@ -1,6 +1,6 @@
 // A new master password in text mode: entered twice with echo off, then the database is written
 // with it. Also the password screen of the create flow.
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -41,7 +41,7 @@ bool Usable(TextUiContext& ctx, const SecretString& password) {
 }  // namespace
 
 int ChangeMasterPasswordTX(TextUiContext& ctx, bool creating) {
-  const int quit = creating ? kTxEnd : kTxBack;
+  const int quit = creating ? kEndProgram : kTxBack;
   const int first = creating ? kPromptEnterAMasterPassword : kPromptEnterNewMasterPassword;
   const int second = creating ? kPromptReenterAMasterPassword : kPromptReenterNewMasterPassword;
   for (;;) {
@@ -62,7 +62,7 @@ int ChangeMasterPasswordTX(TextUiContext& ctx, bool creating) {
     if (!Usable(ctx, entry)) continue;
     ctx.masterPassword = entry;
     if (ctx.hooks.save) ctx.hooks.save();
-    return kTxDone;
+    return kResultOk;
   }
 }
 

@@ -2,7 +2,7 @@
 // line; the changes are written back when the user leaves with 0.
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "store/AuxPasswords.h"
 #include "store/RecordEditing.h"
 #include "textui/TextMenus.h"
@@ -201,9 +201,9 @@ int RoundAuxCountTX(int wanted) {
 int ChangeSysFrmTX(TextUiContext& ctx) {
   OfferNameListTX(ctx);
   const std::int32_t r = AskSecretIndexTX(ctx, kPromptChange, "Are you sure that you want to change \"%s\"?%?");
-  if (r == 0) return kTxDone;
+  if (r == 0) return kResultOk;
   ChangeSession s{ctx, r, {}};
-  if (!LoadSecretEdit(ctx.table, r, s.edit)) return kTxDone;
+  if (!LoadSecretEdit(ctx.table, r, s.edit)) return kResultOk;
   for (;;) {
     ShowSecret(s);
     const std::string maxReply = std::to_string(8 + 3 * static_cast<int>(s.edit.aux.size()));
@@ -214,7 +214,7 @@ int ChangeSysFrmTX(TextUiContext& ctx) {
     }
   }
   ApplySecretChanges(ctx.table, r, s.edit, EditUi::Text, ctx.hooks.save);
-  return kTxDone;
+  return kResultOk;
 }
 
 }  // namespace quorvel

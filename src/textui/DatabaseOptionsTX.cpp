@@ -2,7 +2,7 @@
 // and the memory reserved for growth.
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -34,7 +34,7 @@ int DatabaseOptionsTX(TextUiContext& ctx) {
   for (;;) {
     ShowOptions(ctx);
     int answer = 0;
-    if (!AskNumberTX(ctx, kPromptDatabaseOptions, {}, answer)) return kTxChanged;
+    if (!AskNumberTX(ctx, kPromptDatabaseOptions, {}, answer)) return kResultChanged;
     int value = 0;
     switch (answer) {
       case kCycles:
@@ -60,7 +60,7 @@ int DatabaseOptionsTX(TextUiContext& ctx) {
         if (AskNumberTX(ctx, kPromptSetReserveAuto, {}, value)) o.autoReserve = (value == 1);
         break;
       case kReturn:
-        return kTxChanged;
+        return kResultChanged;
       default:
         break;
     }

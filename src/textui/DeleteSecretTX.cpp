@@ -1,7 +1,7 @@
 // Deleting a secret in text mode: an optional list, the index, a question.
 #include <vector>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "store/RecordEditing.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
@@ -41,9 +41,9 @@ int DeleteSecretTX(TextUiContext& ctx) {
   OfferNameListTX(ctx);
   const std::int32_t r =
       AskSecretIndexTX(ctx, kPromptDelete, "Are you sure that you want to delete \"%s\"?%?");
-  if (r == 0) return kTxDone;
+  if (r == 0) return kResultOk;
   DeleteSecret(ctx.table, r, ctx.hooks.save);
-  return kTxDone;
+  return kResultOk;
 }
 
 }  // namespace quorvel

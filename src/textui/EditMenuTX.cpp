@@ -1,5 +1,5 @@
 // The edit menu: add, change, delete, the options menu, and back to the main menu.
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -16,22 +16,22 @@ enum EditAnswer { kAdd = 1, kChange = 2, kDelete = 3, kOptions = 4, kReturn = 5 
 int EditMenuTX(TextUiContext& ctx) {
   for (;;) {
     int answer = 0;
-    if (!AskNumberTX(ctx, kPromptEditMenu, {}, answer)) return kTxDone;
+    if (!AskNumberTX(ctx, kPromptEditMenu, {}, answer)) return kResultOk;
     if (answer == kReturn) {
       if (ctx.hooks.save) ctx.hooks.save();
-      return kTxDone;
+      return kResultOk;
     }
     if (answer < kAdd || answer > kReturn) continue;
 
     const int unlock = UnlockCheckTX(ctx);
-    if (unlock == kUnlockQuit) return kTxEnd;
+    if (unlock == kEndProgram) return kEndProgram;
     if (unlock == kUnlockFailed) {
       // A refused unlock before the options menu leaves the edit menu; before an edit action
       // it only abandons that action.
-      if (answer == kOptions) return kTxDone;
+      if (answer == kOptions) return kResultOk;
       continue;
     }
-    int rc = kTxDone;
+    int rc = kResultOk;
     switch (answer) {
       case kAdd:
         if (ctx.table.count >= kMaxSecretsInBox) {
@@ -60,7 +60,7 @@ int EditMenuTX(TextUiContext& ctx) {
       default:
         break;
     }
-    if (rc == kTxEnd) return kTxEnd;
+    if (rc == kEndProgram) return kEndProgram;
     RestartLockTimer(ctx);
   }
 }

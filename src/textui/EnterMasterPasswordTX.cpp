@@ -1,7 +1,7 @@
 #include "textui/EnterMasterPasswordTX.h"
 
-#include "app/Messages.h"
 #include "dbfile/Database.h"
+#include "messages/Messages.h"
 #include "tutor/PromptPositions.h"
 #include "tutor/Tutor.h"
 
@@ -22,17 +22,17 @@ int EnterMasterPasswordTX(TutorState& st, SecretString& entered) {
   tutEchoOn(st);
   if (got != 0) {
     entered.clear();
-    return kDbQuit;
+    return kEndProgram;
   }
   entered.truncate(kEnteredBufferChars);
   if (entered == "QUIT" && ReportMessage("Do you wish to quit?%?") == kIdYes) {
     entered.clear();
-    return kDbQuit;
+    return kEndProgram;
   }
   if (entered.size() >= kEnteredBufferChars) {
     ReportMessage("The entered password is too long!\nPlease enter %i characters or less.", kMaxPasswordChars);
   }
-  return kDbOk;
+  return kResultOk;
 }
 
 int EnterMasterPasswordTX(SecretString& entered) { return EnterMasterPasswordTX(CurrentTutor(), entered); }

@@ -1,6 +1,6 @@
 #pragma once
 // Text-mode prompt for an existing master password ([ENTMPW], typed without echo).
-// kDbOk (1) with `entered` set, or kDbQuit (32) when the user quits ("QUIT" and Yes) or no
+// kResultOk (1) with `entered` set, or kEndProgram (32) when the user quits ("QUIT" and Yes) or no
 // answer can be read. An answer of 255 characters or more is reported as too long; it is still
 // returned (cut to 255 characters), and the reader's length check refuses it as one attempt.
 #include "platform/SecureMemory.h"

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "tutor/PromptPositions.h"
 #include "tutor/Tutor.h"
 

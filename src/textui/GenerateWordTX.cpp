@@ -2,9 +2,9 @@
 // stored in the field's auxiliary entry and used for a new word.
 #include <string>
 
-#include "app/Messages.h"
 #include "generator/GeneratorOptions.h"
 #include "generator/RandomWord.h"
+#include "messages/Messages.h"
 #include "store/AuxPasswords.h"
 #include "store/TagTime.h"
 #include "textui/TextMenus.h"

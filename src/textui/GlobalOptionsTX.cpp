@@ -1,7 +1,7 @@
 // The global options: backups to keep, minimum backup age, and the remote-backup settings.
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -31,7 +31,7 @@ int ManageGlobalOptionFrmTX(TextUiContext& ctx) {
   for (;;) {
     ShowGlobalOptions(ctx);
     int answer = 0;
-    if (!AskNumberTX(ctx, kPromptGlobalOptions, {}, answer)) return kTxChanged;
+    if (!AskNumberTX(ctx, kPromptGlobalOptions, {}, answer)) return kResultChanged;
     int value = 0;
     switch (answer) {
       case kBackupCount:
@@ -49,7 +49,7 @@ int ManageGlobalOptionFrmTX(TextUiContext& ctx) {
         if (value >= 0) ctx.settings.local.MinAgeDifference = value;
         break;
       case kRemote:
-        if (RemoteSettingsTX(ctx) == kTxFailed) {
+        if (RemoteSettingsTX(ctx) == kResultFailed) {
           ReportMessage(
               "The Remote Settings function failed...\nThis is a programming error!\n(You mnight try using the GUI "
               "version)\nCalled from ManageGlobalOptionFrmTX at line no. %i\n",
@@ -57,7 +57,7 @@ int ManageGlobalOptionFrmTX(TextUiContext& ctx) {
         }
         break;
       case kReturn:
-        return kTxChanged;
+        return kResultChanged;
       default:
         break;
     }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"

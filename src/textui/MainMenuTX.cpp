@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -50,24 +50,24 @@ bool MainMenuCaption(std::string_view banner, bool customBuild, std::string& out
 
 int TextMainMenu(TextUiContext& ctx) {
   std::string caption;
-  if (!MainMenuCaption(kBanner, ctx.customBuild, caption)) return kTxEnd;
+  if (!MainMenuCaption(kBanner, ctx.customBuild, caption)) return kEndProgram;
   RestartLockTimer(ctx);
   for (;;) {
     int answer = 0;
     if (!AskNumberTX(ctx, kPromptMainMenu,
                      {{"COLOR1", kColor1}, {"COLOR2", kColor2}, {"COLOR3", kColor3}, {"BANNER", caption}}, answer)) {
       // No input left (the engine has said so): leave as if the user had quit.
-      return kTxDone;
+      return kResultOk;
     }
-    if (answer == kQuit) return kTxDone;
+    if (answer == kQuit) return kResultOk;
     if (answer < kList || answer > kQuit) continue;
 
     const int unlock = UnlockCheckTX(ctx, answer == kDisplay ? 1 : 3);
-    if (unlock == kUnlockQuit) return kTxEnd;
+    if (unlock == kEndProgram) return kEndProgram;
     if (unlock == kUnlockFailed) {
       // The display action's own check only returns to the menu; any other ends text mode.
       if (answer == kDisplay) continue;
-      return kTxDone;
+      return kResultOk;
     }
     switch (answer) {
       case kList:
@@ -75,10 +75,10 @@ int TextMainMenu(TextUiContext& ctx) {
         ShowSecrets(ctx, answer == kDisplay);
         break;
       case kEdit:
-        if (EditMenuTX(ctx) == kTxEnd) return kTxEnd;
+        if (EditMenuTX(ctx) == kEndProgram) return kEndProgram;
         break;
       case kNewMaster:
-        if (ChangeMasterPasswordTX(ctx, false) == kTxEnd) return kTxEnd;
+        if (ChangeMasterPasswordTX(ctx, false) == kEndProgram) return kEndProgram;
         break;
       default:
         break;

@@ -1,5 +1,5 @@
 // The options menu: about, global options, database options, merge, write, sync.
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -21,13 +21,13 @@ int OptionsMenuTX(TextUiContext& ctx) {
     const bool remoteSet = ctx.remote.type != kRemoteNone;
     int answer = 0;
     if (!AskNumberTX(ctx, kPromptOptionsMenu, {{"SYNCREM", remoteSet ? kSyncAvailable : kSyncUnavailable}}, answer)) {
-      return kTxDone;
+      return kResultOk;
     }
-    if (answer == kReturn) return kTxDone;
+    if (answer == kReturn) return kResultOk;
     if (answer < kAbout || answer > kReturn) continue;
     const int unlock = UnlockCheckTX(ctx);
-    if (unlock == kUnlockQuit) return kTxEnd;
-    if (unlock == kUnlockFailed) return kTxDone;
+    if (unlock == kEndProgram) return kEndProgram;
+    if (unlock == kUnlockFailed) return kResultOk;
 
     switch (answer) {
       case kAbout: {
@@ -37,22 +37,22 @@ int OptionsMenuTX(TextUiContext& ctx) {
         break;
       }
       case kGlobal:
-        if (ManageGlobalOptionFrmTX(ctx) == kTxChanged && ctx.hooks.writeSettings) ctx.hooks.writeSettings();
+        if (ManageGlobalOptionFrmTX(ctx) == kResultChanged && ctx.hooks.writeSettings) ctx.hooks.writeSettings();
         break;
       case kDatabase:
-        if (DatabaseOptionsTX(ctx) == kTxChanged && ctx.hooks.save) ctx.hooks.save();
+        if (DatabaseOptionsTX(ctx) == kResultChanged && ctx.hooks.save) ctx.hooks.save();
         break;
       case kMerge:
-        if (ctx.hooks.merge && ctx.hooks.merge() == kTxEnd) return kTxEnd;
+        if (ctx.hooks.merge && ctx.hooks.merge() == kEndProgram) return kEndProgram;
         break;
       case kWrite:
-        if (ctx.hooks.writeFile && ctx.hooks.writeFile() == kTxEnd) return kTxEnd;
+        if (ctx.hooks.writeFile && ctx.hooks.writeFile() == kEndProgram) return kEndProgram;
         break;
       case kSync:
         if (!remoteSet) {
           ReportMessage(" Option not available\n Try again...");
         } else if (ctx.hooks.sync) {
-          if (ctx.hooks.sync() == kTxEnd) return kTxEnd;
+          if (ctx.hooks.sync() == kEndProgram) return kEndProgram;
         } else {
           ReportMessage("Synchronisation is not available in this build.");
         }

@@ -1,6 +1,6 @@
 // The remote-backup settings: type, location, account and password, stored in the hidden
 // remote-settings record and saved with the database.
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -51,10 +51,10 @@ int Store(TextUiContext& ctx, const RemoteDraft& d) {
   remote.update = 2;
   if (UpdateRemoteSettingsRecord(ctx.table, remote) != kRemoteRecordOk) {
     ReportMessage("Error updating Remote Settings.\nThis is a program bug.%!");
-    return kTxFailed;
+    return kResultFailed;
   }
   if (ctx.hooks.save) ctx.hooks.save();
-  return kTxChanged;
+  return kResultChanged;
 }
 
 }  // namespace
@@ -85,10 +85,10 @@ int RemoteSettingsTX(TextUiContext& ctx) {
   for (;;) {
     ShowDraft(ctx, d);
     int answer = kLeave;
-    if (!AskNumberTX(ctx, kPromptManageRemote, {}, answer)) return kTxDone;
+    if (!AskNumberTX(ctx, kPromptManageRemote, {}, answer)) return kResultOk;
     switch (answer) {
       case kLeave:
-        return kTxDone;
+        return kResultOk;
       case kType: {
         int type = 0;
         if (!AskNumberTX(ctx, kPromptRemoteServerType, {}, type) || type < 1 || type > 5) break;

@@ -1,6 +1,6 @@
 #pragma once
 // The text-mode screens. Each asks its prompts through the script engine on ctx.tutor and returns
-// kTxDone to its caller, kTxEnd to end the program, kTxChanged when settings changed.
+// kResultOk to its caller, kEndProgram to end the program, kResultChanged when settings changed.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,7 +16,7 @@ inline constexpr int kMaxIndexList = 10000;
 inline constexpr int kMaxSecretsInBox = 10000;
 inline constexpr std::size_t kMaxCaption = 100;
 
-// The main menu: kTxDone (quit) or kTxEnd.
+// The main menu: kResultOk (quit) or kEndProgram.
 int TextMainMenu(TextUiContext& ctx);
 
 // The banner of the main menu, with " Custom Build" for a custom build. False (after
@@ -41,8 +41,8 @@ int ChangeSysFrmTX(TextUiContext& ctx);
 int DeleteSecretTX(TextUiContext& ctx);
 
 // New master password. creating: the [ENTAMPW]/[RENTAMPW] prompts of the create flow.
-// kTxDone after the password was set and the database written through hooks.save;
-// "QUIT" confirmed: kTxEnd when creating, else kTxBack.
+// kResultOk after the password was set and the database written through hooks.save;
+// "QUIT" confirmed: kEndProgram when creating, else kTxBack.
 int ChangeMasterPasswordTX(TextUiContext& ctx, bool creating);
 
 int OptionsMenuTX(TextUiContext& ctx);

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "platform/Console.h"
 #include "store/RemoteSettings.h"
 #include "textui/EnterMasterPasswordTX.h"
@@ -80,8 +80,8 @@ int UnlockCheckTX(TextUiContext& ctx, int attempts) {
     SecretString entered;
     const int rc = ctx.hooks.enterMasterPassword ? ctx.hooks.enterMasterPassword(entered)
                                                  : EnterMasterPasswordTX(ctx.tutor, entered);
-    if (rc == kDbQuit) return kUnlockQuit;
-    if (rc == kDbOk && entered == ctx.masterPassword) {
+    if (rc == kEndProgram) return kEndProgram;
+    if (rc == kResultOk && entered == ctx.masterPassword) {
       RestartLockTimer(ctx);
       return kUnlockOk;
     }

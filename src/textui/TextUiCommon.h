@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "messages/ResultCodes.h"
 #include "platform/SecureMemory.h"
+#include "texts/ReplaceText2.h"
 #include "textui/TextUiContext.h"
-#include "tutor/ReplaceText2.h"
 
 namespace quorvel {
 
@@ -30,7 +31,6 @@ bool IsYes(int answer);
 // Results of the unlock check.
 inline constexpr int kUnlockOk = 0;
 inline constexpr int kUnlockFailed = 1;  // the action is abandoned
-inline constexpr int kUnlockQuit = 32;   // end the program
 
 // Before a menu action: sets the lock flag when kLockSeconds have passed since the last action;
 // when set, asks the master password (the rest of the input line dropped) up to `attempts` times.

@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/BuildInfo.h"
+#include "crypto/CipherState.h"
 #include "dbfile/Database.h"
-#include "dbfile/crypto/CipherState.h"
 #include "generator/RandomWord.h"
+#include "messages/ResultCodes.h"
+#include "platform/BuildInfo.h"
 #include "platform/SecureMemory.h"
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
@@ -21,11 +22,7 @@
 namespace quorvel {
 
 // Results of the text-mode screens.
-inline constexpr int kTxDone = 1;        // back to the caller
 inline constexpr int kTxBack = 2;        // the user left without a change
-inline constexpr int kTxFailed = 8;      // the screen failed (after its message)
-inline constexpr int kTxEnd = 32;        // end the program
-inline constexpr int kTxChanged = 1024;  // settings changed: the caller writes or saves
 
 // Seconds without a completed action after which the master password is asked again.
 inline constexpr std::time_t kLockSeconds = 120;
@@ -41,7 +38,7 @@ struct TextUiHooks {
   std::function<int()> writeFile;
   // Synchronises with the remote copy (only called when a remote type is set).
   std::function<int()> sync;
-  // Asks the open database's master password: kDbOk with `out` set, or kDbQuit.
+  // Asks the open database's master password: kResultOk with `out` set, or kEndProgram.
   // Unset: EnterMasterPasswordTX on the context's engine ("QUIT" and Yes quit).
   std::function<int(SecretString& out)> enterMasterPassword;
   // The hash-cycle count suggested for this machine. Unset: the current setting is shown.

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tutor/ReplaceText2.h"
+#include "texts/ReplaceText2.h"
 #include "tutor/TutorState.h"
 
 namespace quorvel {

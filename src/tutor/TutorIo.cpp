@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/MessageSink.h"
-#include "app/Messages.h"
-#include "tutor/MemFileSystem.h"
+#include "messages/MessageSink.h"
+#include "messages/Messages.h"
+#include "texts/MemFileSystem.h"
 #include "tutor/Tutor.h"
 #include "tutor/TutorTextOutput.h"
 

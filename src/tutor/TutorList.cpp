@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "tutor/FieldTypes.h"
 #include "tutor/Tutor.h"
 

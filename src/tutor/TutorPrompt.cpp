@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Messages.h"
+#include "messages/Messages.h"
 #include "tutor/FieldTypes.h"
 #include "tutor/PromptStore.h"
 #include "tutor/Tutor.h"

@@ -2,7 +2,7 @@
 // Text-mode message output through the script engine: message lines go out with tutPrintString,
 // and "%?" questions are asked as the [YESNO] prompt with the caption as BANNER (answer 1 = Yes).
 // tutio installs one for its engine and tutClose removes it.
-#include "app/MessageSink.h"
+#include "messages/MessageSink.h"
 #include "tutor/TutorState.h"
 
 namespace quorvel {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/TempFileName.h"
 #include "settings/SettingsFile.h"
+#include "settings/TempFileName.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 

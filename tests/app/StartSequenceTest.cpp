@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,33 @@ namespace {
 
 using test::MessageRecorder;
 
+// A front end whose main loop logs itself ("menu" in text mode, "dialog" in GUI mode).
+class FakeFront final : public FrontEnd {
+ public:
+  FakeFront(std::vector<std::string>& calls, const char* name, int loop) : calls_(calls), name_(name), loop_(loop) {}
+  int Start(const FrontEndOptions&) override { return 0; }
+  void Stop() override {}
+  void Attach(RunSession&) override {}
+  void Detach() override {}
+  int RunMainLoop() override {
+    calls_.push_back(name_);
+    return loop_;
+  }
+  int AskMasterPassword(SecretString&) override { return kEndProgram; }
+  int AskNewMasterPassword() override { return kEndProgram; }
+  FileDialogHook FileDialog() override { return {}; }
+  MessageSink* Messages() override { return nullptr; }
+  bool NamesChosenFiles() const override { return false; }
+
+ private:
+  std::vector<std::string>& calls_;
+  const char* name_;
+  int loop_;
+};
+
 struct Trace {
   std::vector<std::string> calls;
+  std::unique_ptr<FakeFront> front;
   std::string text() const {
     std::string s;
     for (const auto& c : calls) s += c + " ";
@@ -56,14 +82,8 @@ Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bo
     t.calls.push_back("open:" + std::string(prog.args.masterPassword.view()));
     return open;
   };
-  s.runTextMainMenu = [&t, loop](Program&) {
-    t.calls.push_back("menu");
-    return loop;
-  };
-  s.runMainDialog = [&t, loop](Program&) {
-    t.calls.push_back("dialog");
-    return loop;
-  };
+  t.front = std::make_unique<FakeFront>(t.calls, mode == RunMode::Gui ? "dialog" : "menu", loop);
+  if (mode != RunMode::Brief) p.frontEnd = t.front.get();
   s.findSecretPassword = [&t](Program&, std::string_view name, SecretString& pw) {
     t.calls.push_back("find:" + std::string(name));
     if (name != "Bank") return false;
@@ -84,18 +104,18 @@ TEST(StartSequence, StepOrderAndBackupRotation) {
     bool saveFailed;
     const char* trace;
   } cases[] = {
-      {"text run", RunMode::Text, kDiscoverFound, kStepOk, kStepOk, false,
+      {"text run", RunMode::Text, kDiscoveryOk, kResultOk, kResultOk, false,
        "reset discover times gmp prekeys open:pw menu rotate ungmp free "},
-      {"gui run", RunMode::Gui, kDiscoverFound, kStepOk, 8, false,
+      {"gui run", RunMode::Gui, kDiscoveryOk, kResultOk, 8, false,
        "reset discover times gmp prekeys open:pw dialog rotate ungmp free "},
-      {"end result skips rotation", RunMode::Text, kDiscoverFound, kStepOk, kProgramEnd, false,
+      {"end result skips rotation", RunMode::Text, kDiscoveryOk, kResultOk, kEndProgram, false,
        "reset discover times gmp prekeys open:pw menu drop ungmp free "},
-      {"failed save skips rotation", RunMode::Gui, kDiscoverFound, kStepOk, kStepOk, true,
+      {"failed save skips rotation", RunMode::Gui, kDiscoveryOk, kResultOk, kResultOk, true,
        "reset discover times gmp prekeys open:pw dialog ungmp free "},
-      {"open failed", RunMode::Text, kDiscoverFound, 8, kStepOk, false,
+      {"open failed", RunMode::Text, kDiscoveryOk, 8, kResultOk, false,
        "reset discover times gmp prekeys open:pw drop ungmp free "},
-      {"nothing found", RunMode::Text, kDiscoverStop, kStepOk, kStepOk, false, "reset discover free "},
-      {"brief unknown name", RunMode::Brief, kDiscoverFound, kStepOk, 0, false,
+      {"nothing found", RunMode::Text, kDiscoveryStop, kResultOk, kResultOk, false, "reset discover free "},
+      {"brief unknown name", RunMode::Brief, kDiscoveryOk, kResultOk, 0, false,
        "reset discover times gmp prekeys open:pw find:Nope drop ungmp free "},
   };
   for (const auto& c : cases) {
@@ -113,7 +133,7 @@ TEST(StartSequence, StepOrderAndBackupRotation) {
 TEST(StartSequence, StepFailuresAreReported) {
   MessageRecorder rec;
   Trace t;
-  Program p = FakeProgram(t, RunMode::Text, kDiscoverFound, kStepOk, kStepOk);
+  Program p = FakeProgram(t, RunMode::Text, kDiscoveryOk, kResultOk, kResultOk);
   p.steps.readDatabaseTimes = [](Program&) { return false; };
   RunStartSequence(p);
   EXPECT_EQ(rec.Transcript(), "GetFileTime2 failed!\nAborting My Vaultrix...");
@@ -121,7 +141,7 @@ TEST(StartSequence, StepFailuresAreReported) {
 
   MessageRecorder rec2;
   Trace t2;
-  Program q = FakeProgram(t2, RunMode::Text, kDiscoverFound, kStepOk, kStepOk);
+  Program q = FakeProgram(t2, RunMode::Text, kDiscoveryOk, kResultOk, kResultOk);
   q.steps.initBigNumbers = [](Program&) { return false; };
   RunStartSequence(q);
   EXPECT_EQ(rec2.Transcript(), "Could not initialize gmp resources.");
@@ -130,15 +150,15 @@ TEST(StartSequence, StepFailuresAreReported) {
 
 TEST(BriefLookup, PrintsThePasswordOfTheExactName) {
   Trace t;
-  Program p = FakeProgram(t, RunMode::Brief, kDiscoverFound, kStepOk, 0);
+  Program p = FakeProgram(t, RunMode::Brief, kDiscoveryOk, kResultOk, 0);
   test::TempDir dir;
   std::string outPath = dir.str() + "/out";
   std::FILE* out = std::fopen(outPath.c_str(), "w");
   ASSERT_NE(out, nullptr);
   p.args.systemName = "Bank";
-  EXPECT_EQ(BriefLookup(p, out), kStepOk);
+  EXPECT_EQ(BriefLookup(p, out), kResultOk);
   p.args.systemName = "bank";
-  EXPECT_EQ(BriefLookup(p, out), kProgramEnd);
+  EXPECT_EQ(BriefLookup(p, out), kEndProgram);
   std::fclose(out);
   EXPECT_EQ(test::ReadFileBytes(outPath), "hunter2\n");
 }
@@ -163,7 +183,7 @@ TEST(StartSequence, FallbackSearchInTheCurrentFolder) {
   {
     MessageRecorder rec;
     Trace t;
-    Program p = FakeProgram(t, RunMode::Text, kDiscoverFallback, kStepOk, kProgramEnd);
+    Program p = FakeProgram(t, RunMode::Text, kDiscoveryNotFound, kResultOk, kEndProgram);
     CurrentFolder here(dir.str());
     RunStartSequence(p);
     EXPECT_EQ(rec.Transcript(),
@@ -175,7 +195,7 @@ TEST(StartSequence, FallbackSearchInTheCurrentFolder) {
   {
     MessageRecorder rec;
     Trace t;
-    Program p = FakeProgram(t, RunMode::Text, kDiscoverFallback, kStepOk, kProgramEnd);
+    Program p = FakeProgram(t, RunMode::Text, kDiscoveryNotFound, kResultOk, kEndProgram);
     CurrentFolder here(dir.str());
     RunStartSequence(p);
     char cwd[4096];

@@ -38,10 +38,10 @@ struct SessionState {
   SessionState() {
     session.enterMasterPassword = [this](SecretString& out) {
       ++prompts;
-      if (typed.empty()) return kDbQuit;
+      if (typed.empty()) return kEndProgram;
       out = typed.front();
       typed.pop_front();
-      return kDbOk;
+      return kResultOk;
     };
     session.exitProgram = [this](int code) { exits.push_back(code); };
   }
@@ -50,13 +50,13 @@ struct SessionState {
 
 inline std::string DataFile(const char* name) { return std::string(QUORVEL_TEST_DATA_DIR) + "/dbfile/" + name; }
 
-// Writes the session's table with WriteDatabaseAs; kDbOk or the writer's result.
+// Writes the session's table with WriteDatabaseAs; kResultOk or the writer's result.
 inline int WriteFile(SessionState& s, const std::string& path, int format) {
   LineWriter out;
-  if (!out.Open(path, LineWriter::Mode::Replace)) return kDbFailed;
+  if (!out.Open(path, LineWriter::Mode::Replace)) return kResultFailed;
   const int rc = WriteDatabaseAs(s.session, out, format);
-  if (rc != kDbOk) return rc;
-  return out.Finish() ? kDbOk : kDbFailed;
+  if (rc != kResultOk) return rc;
+  return out.Finish() ? kResultOk : kResultFailed;
 }
 
 // Adds a live record with fixed tags (the dates are part of what round trips compare).

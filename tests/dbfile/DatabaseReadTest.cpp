@@ -1,8 +1,8 @@
 // Reading the checked-in fixtures, and every header and record check with its message.
 #include <gtest/gtest.h>
 
-#include "dbfile/DatabaseFormat.h"
 #include "DatabaseFixture.h"
+#include "dbfile/DatabaseFormat.h"
 
 namespace quorvel::test {
 namespace {
@@ -15,7 +15,7 @@ TEST(ReadFixtures, Format19WrittenWithThreeCycles) {
   MessageRecorder rec;
   SessionState s;
   s.typed = {kPassword19};
-  ASSERT_EQ(OpenDatabase(s.session, DataFile("format19_three_cycles.passwd")), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(s.session, DataFile("format19_three_cycles.passwd")), kResultOk) << rec.Transcript();
   EXPECT_TRUE(rec.messages().empty()) << rec.Transcript();
   ASSERT_EQ(s.table.count, 3);
   EXPECT_EQ(Str(s.table.SysName[1]), "Bank");
@@ -39,7 +39,7 @@ TEST(ReadFixtures, Format18Tagged) {
   MessageRecorder rec;
   SessionState s;
   s.typed = {kPassword19};
-  ASSERT_EQ(OpenDatabase(s.session, DataFile("format18_tagged.passwd")), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(s.session, DataFile("format18_tagged.passwd")), kResultOk) << rec.Transcript();
   ASSERT_EQ(s.table.count, 2);
   EXPECT_EQ(s.table.ExData[1]->entries[2].value.view(), "PIN 4321");
   EXPECT_EQ(s.options.lastFormatNumber, 18);
@@ -57,7 +57,7 @@ TEST(ReadFixtures, Format18RecordOfThirteenLinesHasNoListLines) {
   MessageRecorder rec;
   SessionState s;
   s.typed = {kPassword19};
-  EXPECT_EQ(OpenDatabase(s.session, path), kDbFailed);
+  EXPECT_EQ(OpenDatabase(s.session, path), kResultFailed);
   EXPECT_EQ(rec.Transcript(), "Error reading extened passwd file.");
 }
 
@@ -65,7 +65,7 @@ TEST(ReadFixtures, Format17DatesEveryFieldByTheRecord) {
   MessageRecorder rec;
   SessionState s;
   s.typed = {"Old style 17"};
-  ASSERT_EQ(OpenDatabase(s.session, DataFile("format17_untagged.passwd")), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(s.session, DataFile("format17_untagged.passwd")), kResultOk) << rec.Transcript();
   ASSERT_EQ(s.table.count, 2);
   EXPECT_EQ(Str(s.table.SysName[1]), "Shop");
   EXPECT_EQ(Str(s.table.SysPW[1]), "hunter2!");
@@ -87,7 +87,7 @@ TEST(ReadFixtures, Format17DatesEveryFieldByTheRecord) {
 TEST(ReadFixtures, ClearFormat0) {
   MessageRecorder rec;
   SessionState s;
-  ASSERT_EQ(OpenDatabase(s.session, DataFile("format0_clear.passwd")), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(s.session, DataFile("format0_clear.passwd")), kResultOk) << rec.Transcript();
   EXPECT_EQ(s.prompts, 0);
   EXPECT_EQ(s.masterPassword.view(), "gardenia");
   ASSERT_EQ(s.table.count, 2);
@@ -99,7 +99,7 @@ TEST(ReadFixtures, ClearFormat0) {
 TEST(ReadFixtures, Format6RewritesOldDatesAndThePlaceholder) {
   MessageRecorder rec;
   SessionState s;
-  ASSERT_EQ(OpenDatabase(s.session, DataFile("format6_dated.passwd")), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(s.session, DataFile("format6_dated.passwd")), kResultOk) << rec.Transcript();
   ASSERT_EQ(s.table.count, 3);
   std::string fileTime;
   ASSERT_EQ(GetFileTime2(DataFile("format6_dated.passwd").c_str(), fileTime), kFileTimeOk);
@@ -120,7 +120,7 @@ TEST(ReadFixtures, BrokenHeaderFixtures) {
     MessageRecorder rec;
     SessionState s;
     s.typed = {kPassword19};
-    EXPECT_EQ(OpenDatabase(s.session, DataFile(file)), kDbFailed);
+    EXPECT_EQ(OpenDatabase(s.session, DataFile(file)), kResultFailed);
     EXPECT_EQ(rec.Transcript(), message);
     EXPECT_TRUE(s.loadFailed);
     EXPECT_EQ(s.table.count, 0);
@@ -133,7 +133,7 @@ struct Edit {
   int line;                 // index into the file's lines
   const char* replacement;  // nullptr removes the line
   const char* message;      // the whole transcript expected
-  int result = kDbFailed;
+  int result = kResultFailed;
   const char* insertAfter = nullptr;  // inserted after `line` instead of replacing
 };
 
@@ -160,7 +160,7 @@ TEST_P(FileEdits, GiveTheirMessage) {
   s.typed = {kPassword19};
   EXPECT_EQ(OpenDatabase(s.session, path), e.result);
   EXPECT_EQ(rec.Transcript(), e.message);
-  if (e.result == kDbFailed) {
+  if (e.result == kResultFailed) {
     EXPECT_TRUE(s.loadFailed);
     ASSERT_EQ(s.table.count, 1);
     EXPECT_EQ(Str(s.table.SysName[1]), "Before");
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"Journal", 23, "-1", "error reading password database...\nbad number of journal entries."},
         Edit{"CheckList", 24, "-1", "error reading password database...\nbad number of check list entries."},
         Edit{"Appointments", 25, "-1", "error reading password database...\nbad number of appointment entries."},
-        Edit{"VectorSmall", 26, "50", "warning: minimum vector size too small...\nreset to 100.", kDbOk},
+        Edit{"VectorSmall", 26, "50", "warning: minimum vector size too small...\nreset to 100.", kResultOk},
         Edit{"VectorNotNumber", 26, "x", "Error reading extened passwd file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"NameNotHex", 68, "80ZZ", "Error reading extened passwd file."},
         Edit{"NameOddLength", 68, "800", "Error reading extened passwd file."},
         Edit{"NameEmpty", 68, "", "Error reading extened passwd file."},
-        Edit{"EndMarkerDiffers", -1, "9e9n9d", "Bad passwd file. End string missing.", kDbOk},
+        Edit{"EndMarkerDiffers", -1, "9e9n9d", "Bad passwd file. End string missing.", kResultOk},
         Edit{"EndMarkerMissing", -1, nullptr, "Error reading passwd file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -242,7 +242,7 @@ TEST(HeaderLines, TwentyFiveHasNoFlagLinesAndThirtySkipsTwo) {
     SessionState s;
     s.options.autoHashCycles = true;
     s.typed = {kPassword19};
-    EXPECT_EQ(OpenDatabase(s.session, path), kDbOk) << rec.Transcript();
+    EXPECT_EQ(OpenDatabase(s.session, path), kResultOk) << rec.Transcript();
     EXPECT_TRUE(s.options.autoHashCycles);
   }
   {
@@ -254,7 +254,7 @@ TEST(HeaderLines, TwentyFiveHasNoFlagLinesAndThirtySkipsTwo) {
     MessageRecorder rec;
     SessionState s;
     s.typed = {kPassword19};
-    EXPECT_EQ(OpenDatabase(s.session, path), kDbOk) << rec.Transcript();
+    EXPECT_EQ(OpenDatabase(s.session, path), kResultOk) << rec.Transcript();
     EXPECT_TRUE(s.options.autoHashCycles);
     EXPECT_EQ(s.table.count, 3);
   }
@@ -265,7 +265,7 @@ TEST(VectorSize, CapacityCoversTheFileAndTheRecordsAlreadyLoaded) {
   SessionState s;
   for (int i = 0; i < 150; ++i) AddSecret(s.table, std::string("n").append(std::to_string(i)).c_str(), "l", "u", "p");
   s.typed = {kPassword19};
-  ASSERT_EQ(OpenDatabase(s.session, DataFile("format19_three_cycles.passwd")), kDbOk);
+  ASSERT_EQ(OpenDatabase(s.session, DataFile("format19_three_cycles.passwd")), kResultOk);
   EXPECT_GE(s.table.Capacity(), 150 + 3 + 100);
 }
 
@@ -278,7 +278,7 @@ TEST(VectorSize, HugeStoredSizeIsNotAllocated) {
   MessageRecorder rec;
   SessionState s;
   s.typed = {kPassword19};
-  ASSERT_EQ(OpenDatabase(s.session, path), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(s.session, path), kResultOk) << rec.Transcript();
   EXPECT_LE(s.table.Capacity(), 20000);
 }
 
@@ -292,7 +292,7 @@ TEST(ReadGarbage, NeverCrashes) {
     SessionState s;
     s.typed = {kPassword19};
     const int rc = OpenDatabase(s.session, path);
-    if (rc != kDbOk) {
+    if (rc != kResultOk) {
       EXPECT_TRUE(s.loadFailed);
       EXPECT_EQ(s.table.count, 0);
     }

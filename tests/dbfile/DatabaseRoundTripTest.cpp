@@ -1,9 +1,9 @@
 // Every written format read back: records, auxiliary lists, tags, deleted records, flags.
 #include <gtest/gtest.h>
 
+#include "DatabaseFixture.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/SeedCipher.h"
-#include "DatabaseFixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -97,11 +97,11 @@ TEST_F(RoundTrip, Format19KeepsEverythingIncludingDeletedRecordsAndLists) {
   FillSample(w.table);
   w.masterPassword = "Orchid and 7 stones";
   w.options.hashCycles = 2;
-  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kDbOk) << rec.Transcript();
+  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kResultOk) << rec.Transcript();
 
   SessionState r;
   r.typed = {"Orchid and 7 stones"};
-  ASSERT_EQ(OpenDatabase(r.session, Path("a")), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(r.session, Path("a")), kResultOk) << rec.Transcript();
   EXPECT_TRUE(rec.messages().empty()) << rec.Transcript();
   ExpectSameTables(w.table, r.table, true);
   EXPECT_EQ(r.options.hashCycles, 2);
@@ -114,7 +114,7 @@ TEST_F(RoundTrip, FlagBitZeroIsStoredInverted) {
   SessionState w;
   FillSample(w.table);
   w.masterPassword = "flags!";
-  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kDbOk);
+  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kResultOk);
   const auto lines = SplitLines(ReadAll(Path("a")));
   // Start marker, format number and 25 header lines; record 1 ("Bank") starts at index 27 and its
   // flag byte is its fifth line.
@@ -129,7 +129,7 @@ TEST_F(RoundTrip, FourAuxiliaryEntriesAddFortyLines) {
   FillSample(w.table);
   TruncateTable(w.table, 1);
   w.masterPassword = "count me";
-  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kDbOk);
+  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kResultOk);
   const auto lines = SplitLines(ReadAll(Path("a")));
   EXPECT_EQ(lines.size(), 2u + 25u + 30u + 40u + 1u);
   EXPECT_EQ(std::stoi(lines[2]), 27);  // N as written
@@ -142,8 +142,8 @@ TEST_F(RoundTrip, TwoSavesDifferButReadTheSame) {
   SessionState w;
   FillSample(w.table);
   w.masterPassword = "same table";
-  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kDbOk);
-  ASSERT_EQ(WriteFile(w, Path("b"), kFormatCurrent), kDbOk);
+  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kResultOk);
+  ASSERT_EQ(WriteFile(w, Path("b"), kFormatCurrent), kResultOk);
   const auto a = SplitLines(ReadAll(Path("a")));
   const auto b = SplitLines(ReadAll(Path("b")));
   ASSERT_EQ(a.size(), b.size());
@@ -152,7 +152,7 @@ TEST_F(RoundTrip, TwoSavesDifferButReadTheSame) {
   for (const char* p : {"a", "b"}) {
     SessionState r;
     r.typed = {"same table"};
-    ASSERT_EQ(OpenDatabase(r.session, Path(p)), kDbOk) << rec.Transcript();
+    ASSERT_EQ(OpenDatabase(r.session, Path(p)), kResultOk) << rec.Transcript();
     ExpectSameTables(w.table, r.table, true);
   }
 }
@@ -164,7 +164,7 @@ TEST_F(RoundTrip, ClearTextFormatsKeepLiveRecordsAndNeverCarryTheMasterPassword)
     SessionState w;
     FillSample(w.table);
     w.masterPassword = "Real Master";
-    ASSERT_EQ(WriteFile(w, Path("a"), format), kDbOk) << rec.Transcript();
+    ASSERT_EQ(WriteFile(w, Path("a"), format), kResultOk) << rec.Transcript();
     const std::string text = ReadAll(Path("a"));
     const auto lines = SplitLines(text);
     SecretString line2;
@@ -173,7 +173,7 @@ TEST_F(RoundTrip, ClearTextFormatsKeepLiveRecordsAndNeverCarryTheMasterPassword)
     EXPECT_EQ(std::stoi(lines[4]), 2);  // the deleted record is left out
 
     SessionState r;
-    ASSERT_EQ(OpenDatabase(r.session, Path("a")), kDbOk) << rec.Transcript();
+    ASSERT_EQ(OpenDatabase(r.session, Path("a")), kResultOk) << rec.Transcript();
     EXPECT_EQ(r.prompts, 0);
     EXPECT_EQ(r.masterPassword.view(), "gardenia");
     ASSERT_EQ(r.table.count, 2);
@@ -194,7 +194,7 @@ TEST_F(RoundTrip, SeedEncipheredFormatsCheckTheMasterPassword) {
     SessionState w;
     FillSample(w.table);
     w.masterPassword = "Old Key";
-    ASSERT_EQ(WriteFile(w, Path("a"), format), kDbOk);
+    ASSERT_EQ(WriteFile(w, Path("a"), format), kResultOk);
     const std::string text = ReadAll(Path("a"));
     EXPECT_EQ(text.find("p@ss w0rd"), std::string::npos);
     if (format == 2) {
@@ -203,7 +203,7 @@ TEST_F(RoundTrip, SeedEncipheredFormatsCheckTheMasterPassword) {
 
     SessionState r;
     r.typed = {"wrong", "Old Key"};
-    ASSERT_EQ(OpenDatabase(r.session, Path("a")), kDbOk) << rec.Transcript();
+    ASSERT_EQ(OpenDatabase(r.session, Path("a")), kResultOk) << rec.Transcript();
     EXPECT_EQ(rec.Transcript(), "oops... try again !");
     EXPECT_EQ(r.masterPassword.view(), "Old Key");
     EXPECT_EQ(Str(r.table.SysPW[1]), "p@ss w0rd!~\t{}");
@@ -218,7 +218,7 @@ TEST_F(RoundTrip, SettingSelectsTheWrittenFormat) {
     w.options.fileFormatSetting = setting;
     LineWriter out;
     ASSERT_TRUE(out.Open(Path("a"), LineWriter::Mode::Replace));
-    ASSERT_EQ(WriteDatabase(w.session, out), kDbOk);
+    ASSERT_EQ(WriteDatabase(w.session, out), kResultOk);
     ASSERT_TRUE(out.Finish());
     EXPECT_EQ(SplitLines(ReadAll(Path("a")))[1], std::string(" ").append(std::to_string(format)));
     EXPECT_EQ(w.options.lastFormatNumber, format);
@@ -230,20 +230,20 @@ TEST_F(RoundTrip, ReadingMergesBesideTheOpenTableAndAFailureLeavesItAsItWas) {
   SessionState w;
   FillSample(w.table);
   w.masterPassword = "merge me";
-  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kDbOk);
+  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kResultOk);
 
   SessionState r;
   AddSecret(r.table, "Another", "l", "u", "p");
   AddSecret(r.table, "bank", "mine", "u", "p", "01-01-2000  00:00:00");
   r.typed = {"merge me"};
-  ASSERT_EQ(OpenDatabase(r.session, Path("a")), kDbOk) << rec.Transcript();
+  ASSERT_EQ(OpenDatabase(r.session, Path("a")), kResultOk) << rec.Transcript();
   ASSERT_EQ(r.table.count, 4);  // Another, Bank (newer one kept), Mail, Old
   EXPECT_EQ(Str(r.table.SysLocation[2]), "https://bank.example/login?x=1&y=2");
 
   SessionState f;
   AddSecret(f.table, "Kept", "l", "u", "p");
   f.typed = {"no", "no", "no", "no", "no"};
-  EXPECT_EQ(OpenDatabase(f.session, Path("a")), kDbFailed);
+  EXPECT_EQ(OpenDatabase(f.session, Path("a")), kResultFailed);
   EXPECT_EQ(f.table.count, 1);
   EXPECT_EQ(Str(f.table.SysName[1]), "Kept");
   EXPECT_TRUE(f.loadFailed);
@@ -256,7 +256,7 @@ TEST_F(RoundTrip, IllegalCharacterFailsTheSaveInsteadOfWritingABrokenFile) {
   *w.table.SysPW[1] = "caf\xc3\xa9";
   w.masterPassword = "legal";
   WriteFileBytes(Path("a"), "old contents\n");
-  EXPECT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kDbFailed);
+  EXPECT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kResultFailed);
   EXPECT_TRUE(rec.Saw("String contains illegal characters!"));
   EXPECT_TRUE(rec.Saw("Error writing extened passwd file."));
   EXPECT_EQ(ReadAll(Path("a")), "old contents\n");
@@ -292,7 +292,7 @@ TEST_F(RoundTrip, UnusableMasterPasswordsAreRefused) {
   SessionState w;
   w.masterPassword = "A";
   TempDir d;
-  EXPECT_EQ(WriteFile(w, (d.path() / "x").string(), kFormatCurrent), kDbFailed);
+  EXPECT_EQ(WriteFile(w, (d.path() / "x").string(), kFormatCurrent), kResultFailed);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 // The format 16/17 file is built line by line here, since the program writes only 0, 6 and 19.
 #include <gtest/gtest.h>
 
+#include "DatabaseFixture.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/FieldLines.h"
 #include "dbfile/KeyHeader.h"
-#include "DatabaseFixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -79,14 +79,14 @@ TEST(Fixtures, DISABLED_GenerateFixtures) {
   FixtureTable(w.table);
   w.masterPassword = kFixturePassword19;
   w.options.hashCycles = 3;
-  ASSERT_EQ(WriteFile(w, dir + "format19_three_cycles.passwd", kFormatCurrent), kDbOk);
+  ASSERT_EQ(WriteFile(w, dir + "format19_three_cycles.passwd", kFormatCurrent), kResultOk);
 
   // Format 18 has the layout of 19 for live records; drop the deleted one and relabel.
   SessionState w18;
   FixtureTable(w18.table);
   TruncateTable(w18.table, 2);
   w18.masterPassword = kFixturePassword19;
-  ASSERT_EQ(WriteFile(w18, dir + "format18_tagged.passwd", kFormatCurrent), kDbOk);
+  ASSERT_EQ(WriteFile(w18, dir + "format18_tagged.passwd", kFormatCurrent), kResultOk);
   auto lines = SplitLines(ReadAll(dir + "format18_tagged.passwd"));
   lines[1] = " 18";
   WriteFileBytes(dir + "format18_tagged.passwd", JoinLines(lines));

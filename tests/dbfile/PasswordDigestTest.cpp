@@ -5,13 +5,13 @@
 #include <cstring>
 #include <utility>
 
+#include "DatabaseFixture.h"
+#include "crypto/HexText.h"
+#include "crypto/PreScram.h"
+#include "crypto/Sha512.h"
+#include "crypto/TextPacking.h"
 #include "dbfile/HashCycles.h"
 #include "dbfile/PasswordDigest.h"
-#include "dbfile/crypto/HexText.h"
-#include "dbfile/crypto/PreScram.h"
-#include "dbfile/crypto/Sha512.h"
-#include "dbfile/crypto/TextPacking.h"
-#include "DatabaseFixture.h"
 
 namespace quorvel::test {
 namespace {

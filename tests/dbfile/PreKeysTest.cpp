@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
+#include "DatabaseFixture.h"
+#include "crypto/PreKey.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/PreKeyDefaults.h"
-#include "dbfile/crypto/PreKey.h"
 #include "platform/RegistryFile.h"
-#include "DatabaseFixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -92,11 +92,11 @@ TEST(PreKeys, FilesWrittenAfterTheWarningReadBackWithTheDefaults) {
   AddSecret(w.table, "A", "l", "u", "p");
   w.masterPassword = "after warning";
   const std::string path = (dir.path() / "PASSWD").string();
-  ASSERT_EQ(WriteFile(w, path, kFormatCurrent), kDbOk);
+  ASSERT_EQ(WriteFile(w, path, kFormatCurrent), kResultOk);
   UseDefaultPreKeys(ProcessCipherState());
   SessionState r;
   r.typed = {"after warning"};
-  EXPECT_EQ(OpenDatabase(r.session, path), kDbOk);
+  EXPECT_EQ(OpenDatabase(r.session, path), kResultOk);
 }
 
 TEST(PreKeys, OtherPreKeysCannotReadTheFile) {
@@ -109,14 +109,14 @@ TEST(PreKeys, OtherPreKeysCannotReadTheFile) {
   w.masterPassword = "site keys";
   const std::string path = (dir.path() / "PASSWD").string();
   ASSERT_TRUE(LoadPreKeysFrom(ProcessCipherState(), conf));
-  ASSERT_EQ(WriteFile(w, path, kFormatCurrent), kDbOk);
+  ASSERT_EQ(WriteFile(w, path, kFormatCurrent), kResultOk);
   SessionState same;
   same.typed = {"site keys"};
-  EXPECT_EQ(OpenDatabase(same.session, path), kDbOk);
+  EXPECT_EQ(OpenDatabase(same.session, path), kResultOk);
   UseDefaultPreKeys(ProcessCipherState());
   SessionState other;
   other.typed = {"site keys"};
-  EXPECT_EQ(OpenDatabase(other.session, path), kDbQuit);
+  EXPECT_EQ(OpenDatabase(other.session, path), kEndProgram);
   EXPECT_TRUE(rec.Saw("Incorrect password... try again !"));
 }
 

@@ -212,7 +212,7 @@ TEST_F(RotationTest, EndOfRunSkipsAfterQuitOrSaveFailure) {
   AnswerSink sink;
   ListCopies(1);
   Scratch("pending");
-  EndOfRunBackups(ctx, kRunResultQuit);
+  EndOfRunBackups(ctx, kEndProgram);
   settings.saveFailed = true;
   EndOfRunBackups(ctx, 1);
   EXPECT_EQ(ReadFileBytes(paths.scratchPath), "pending");
@@ -226,7 +226,7 @@ TEST_F(RotationTest, QuitWithoutChangesRemovesTheUntouchedScratchCopy) {
   AnswerSink sink;
   ListCopies(1);
   WriteFileBytes(paths.scratchPath, "copy of the newest");
-  EndOfRunBackups(ctx, kRunResultQuit);
+  EndOfRunBackups(ctx, kEndProgram);
   EXPECT_FALSE(Exists(paths.scratchPath));
   EXPECT_EQ(settings.local.Count(), 1);
 }

@@ -61,9 +61,9 @@ class MergeFileTest : public SaveTest {
     session.exitProgram = [this](int code) { exits.push_back(code); };
     session.enterMasterPassword = [this](SecretString& out) {
       ++prompts;
-      if (prompts > 5) return kDbQuit;
+      if (prompts > 5) return kEndProgram;
       out = typed;
-      return kDbOk;
+      return kResultOk;
     };
   }
   // Writes `secrets` to `file` under `password`, as another run would have.
@@ -85,13 +85,13 @@ class MergeFileTest : public SaveTest {
     reopened = std::make_unique<OtherRun>();
     reopened->session.enterMasterPassword = [password](SecretString& s) {
       s = password;
-      return kDbOk;
+      return kResultOk;
     };
     int calls = 0;
     reopened->session.exitProgram = [&calls](int) { ++calls; };
     AnswerSink quiet;
     int rc = OpenDatabase(reopened->session, file);
-    if (rc != kDbOk) return ::testing::AssertionFailure() << "open gave " << rc << "\n" << quiet.Transcript();
+    if (rc != kResultOk) return ::testing::AssertionFailure() << "open gave " << rc << "\n" << quiet.Transcript();
     out = &reopened->table;
     return ::testing::AssertionSuccess();
   }
@@ -115,7 +115,7 @@ TEST_F(MergeFileTest, MergingACopyChangesNothing) {
   const auto before = Snapshot(table);
   ChooseFile(Data("copy"));
   AnswerSink sink;
-  EXPECT_EQ(MergeFile(ctx), kDbOk) << sink.Transcript();
+  EXPECT_EQ(MergeFile(ctx), kResultOk) << sink.Transcript();
   EXPECT_EQ(Snapshot(table), before);
   EXPECT_EQ(table.count, 3);
   EXPECT_TRUE(ctx.changesPending);
@@ -131,7 +131,7 @@ TEST_F(MergeFileTest, LaterDeletionThereDeletesHereNewerEditHereSurvives) {
                  {"Travel", "t-pass", "04-01-2024  10:00:00"}});      // new over there
   ChooseFile(Data("other"));
   AnswerSink sink;
-  ASSERT_EQ(MergeFile(ctx), kDbOk) << sink.Transcript();
+  ASSERT_EQ(MergeFile(ctx), kResultOk) << sink.Transcript();
   auto merged = Snapshot(table);
   EXPECT_EQ(merged["Bank"].rfind("deleted", 0), 0u) << merged["Bank"];
   EXPECT_EQ(merged["Mail"].rfind("live:m-newer", 0), 0u) << merged["Mail"];
@@ -149,7 +149,7 @@ TEST_F(MergeFileTest, MasterPasswordSurvivesTheMerge) {
   MakeOtherFile(Data("other"), "other secret", {{"Travel", "t-pass", "04-01-2024  10:00:00"}});
   ChooseFile(Data("other"));
   AnswerSink sink;
-  ASSERT_EQ(MergeFile(ctx), kDbOk) << sink.Transcript();
+  ASSERT_EQ(MergeFile(ctx), kResultOk) << sink.Transcript();
   EXPECT_EQ(masterPassword, "correct horse");
   EXPECT_FALSE(loadFailed);
   SecretTable* back = nullptr;
@@ -168,7 +168,7 @@ TEST_F(MergeFileTest, WrongPasswordLeavesTheTableAsItWas) {
   ChooseFile(Data("other"));
   AnswerSink sink;
   int rc = MergeFile(ctx);
-  EXPECT_NE(rc, kDbOk);
+  EXPECT_NE(rc, kResultOk);
   EXPECT_EQ(Snapshot(table), before);
   EXPECT_EQ(table.count, 3);
   EXPECT_EQ(masterPassword, "correct horse");
@@ -184,7 +184,7 @@ TEST_F(MergeFileTest, BadFileLeavesTheTableAsItWas) {
   const auto before = Snapshot(table);
   ChooseFile(Data("garbage"));
   AnswerSink sink;
-  EXPECT_NE(MergeFile(ctx), kDbOk);
+  EXPECT_NE(MergeFile(ctx), kResultOk);
   EXPECT_EQ(Snapshot(table), before);
   EXPECT_EQ(masterPassword, "correct horse");
   EXPECT_FALSE(loadFailed);

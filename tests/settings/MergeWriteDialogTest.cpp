@@ -27,7 +27,7 @@ class MergeWriteDialogTest : public SaveTest {
 TEST_F(MergeWriteDialogTest, CancelledMergeChangesNothing) {
   AnswerSink sink;
   Answer({kDialogCancelled, 0});
-  EXPECT_EQ(MergeFile(ctx), kDbOk);
+  EXPECT_EQ(MergeFile(ctx), kResultOk);
   ASSERT_EQ(sink.messages.size(), 1u) << sink.Transcript();
   EXPECT_EQ(sink.messages[0].text, "The Open File command was cancelled!");
   ASSERT_EQ(asked.size(), 1u);
@@ -43,20 +43,20 @@ TEST_F(MergeWriteDialogTest, CancelledMergeChangesNothing) {
 TEST_F(MergeWriteDialogTest, FailedOpenDialog) {
   AnswerSink sink;
   Answer({kDialogFailed, 0x3002});
-  EXPECT_EQ(MergeFile(ctx), kDbOk);
+  EXPECT_EQ(MergeFile(ctx), kResultOk);
   EXPECT_TRUE(sink.Saw("GetOpenFileName Failed!\nError code returned was 0x3002.")) << sink.Transcript();
   EXPECT_TRUE(sink.Saw("OpenFileDialg on merge file failed!\nAborting merge..."));
   // No dialog at all behaves the same.
   AnswerSink none;
   ctx.fileDialog = nullptr;
-  EXPECT_EQ(MergeFile(ctx), kDbOk);
+  EXPECT_EQ(MergeFile(ctx), kResultOk);
   EXPECT_TRUE(none.Saw("OpenFileDialg on merge file failed!\nAborting merge..."));
 }
 
 TEST_F(MergeWriteDialogTest, UnreadableOrEmptyMergeFile) {
   AnswerSink sink;
   Answer({kDialogChosen, 0}, Data("missing"));
-  EXPECT_EQ(MergeFile(ctx), kDbOk);
+  EXPECT_EQ(MergeFile(ctx), kResultOk);
   EXPECT_TRUE(sink.Saw("CreateFile Failed!\nUnable to open file for write.")) << sink.Transcript();
   EXPECT_TRUE(sink.Saw("OpenFileDialg on merge file failed!\nAborting merge..."));
 
@@ -64,13 +64,14 @@ TEST_F(MergeWriteDialogTest, UnreadableOrEmptyMergeFile) {
   AnswerSink empty;
   WriteFileBytes(Data("empty"), "");
   Answer({kDialogChosen, 0}, Data("empty"));
-  EXPECT_EQ(MergeFile(ctx), kDbOk);
+  EXPECT_EQ(MergeFile(ctx), kResultOk);
   EXPECT_TRUE(empty.Saw("holds no password database")) << empty.Transcript();
   EXPECT_FALSE(ctx.changesPending);
 }
 
 TEST_F(MergeWriteDialogTest, TextModeNamesTheFileBeingOpened) {
   ScopedReporterMode text(ReporterMode::Text);
+  ctx.namesChosenFiles = true;  // as the text front end sets it
   AnswerSink sink;
   WriteFileBytes(Data("other"), "x");
   Answer({kDialogChosen, 0}, Data("other"));
@@ -108,7 +109,7 @@ TEST_F(MergeWriteDialogTest, FailedWriteKeepsAnExistingTargetWhole) {
   ctx.writeDatabase = [](DatabaseSession&, LineWriter& out) {
     out.WriteNumber(1);
     ReportMessage("Error writing the database.");
-    return kDbFailed;
+    return kResultFailed;
   };
   EXPECT_EQ(WriteFile(ctx), kSaveFailed);
   EXPECT_EQ(ReadFileBytes(Data("export")), "an earlier export\n");
@@ -117,11 +118,12 @@ TEST_F(MergeWriteDialogTest, FailedWriteKeepsAnExistingTargetWhole) {
 
 TEST_F(MergeWriteDialogTest, WriteGoesToTheChosenFileOnly) {
   ScopedReporterMode text(ReporterMode::Text);
+  ctx.namesChosenFiles = true;  // as the text front end sets it
   AnswerSink sink;
   AddEmptyRecord(table);
   WriteFileBytes(paths.workingPath, "working\n");
   Answer({kDialogChosen, 0}, Data("export"));
-  ctx.writeDatabase = [](DatabaseSession&, LineWriter& out) { return out.WriteNumber(7) == kLineOk ? kDbOk : kDbFailed; };
+  ctx.writeDatabase = [](DatabaseSession&, LineWriter& out) { return out.WriteNumber(7) == kLineOk ? kResultOk : kResultFailed; };
   EXPECT_EQ(WriteFile(ctx), kSaveOk);
   EXPECT_EQ(ReadFileBytes(Data("export")), "              7\n");
   EXPECT_EQ(ReadFileBytes(paths.workingPath), "working\n");

@@ -59,7 +59,7 @@ TEST_F(SaveCrashTest, KilledSavesLeaveACompleteWorkingFile) {
   ctx.writeDatabase = [&generationWritten](DatabaseSession&, LineWriter& out) {
     out.WriteString("start " + std::to_string(generationWritten), 40);
     for (int i = 0; i < kBodyLines; ++i) out.WriteNumber(i);
-    return out.WriteString("end", 10) > 0 ? kDbOk : kDbFailed;
+    return out.WriteString("end", 10) > 0 ? kResultOk : kResultFailed;
   };
   auto save = [&](int generation) {
     generationWritten = generation;
@@ -97,10 +97,10 @@ TEST_F(SaveCrashTest, KilledDatabaseSavesAlwaysLeaveAFileThatOpens) {
     OtherRun reader;
     reader.session.enterMasterPassword = [](SecretString& out) {
       out = "correct horse";
-      return kDbOk;
+      return kResultOk;
     };
     AnswerSink quiet;
-    ASSERT_EQ(OpenDatabase(reader.session, paths.workingPath), kDbOk) << "round " << round << "\n" << quiet.Transcript();
+    ASSERT_EQ(OpenDatabase(reader.session, paths.workingPath), kResultOk) << "round " << round << "\n" << quiet.Transcript();
     ASSERT_EQ(reader.table.count, kSecrets) << "round " << round;
     std::int32_t r = FindRecordByName(reader.table, "Secret 1000");
     ASSERT_GT(r, 0);

@@ -17,11 +17,11 @@ struct FakeWriter {
     for (int i = 0; i < lines; ++i) {
       if (i == failAfter) {
         ReportMessage("Error writing the database.");
-        return kDbFailed;
+        return kResultFailed;
       }
-      if (out.WriteNumber(i) != kLineOk) return kDbFailed;
+      if (out.WriteNumber(i) != kLineOk) return kResultFailed;
     }
-    return kDbOk;
+    return kResultOk;
   }
 };
 

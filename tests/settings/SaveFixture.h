@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/DataFolder.h"
-#include "app/MessageSink.h"
-#include "app/Messages.h"
 #include "dbfile/Database.h"
+#include "messages/MessageSink.h"
+#include "messages/Messages.h"
 #include "settings/SaveDatabase.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <string>
 
+#include "store/TagTime.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
-#include "store/TagTime.h"
 
 namespace quorvel {
 namespace {

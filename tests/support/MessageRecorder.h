@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MessageSink.h"
-#include "app/Messages.h"
+#include "messages/MessageSink.h"
+#include "messages/Messages.h"
 
 namespace quorvel::test {
 

@@ -11,7 +11,7 @@ TEST_F(EditScreensTest, AddAsksAgainForBadNamesAndStoresAfterYes) {
   const std::string n255(255, 'n');
   const std::string n254(254, 'm');
   const int rc = Run("\n" + n255 + "\nalpha\n" + n254 + "\nloc\nacct\npw\n", {true}, AddSecretTX);
-  EXPECT_EQ(rc, kTxDone);
+  EXPECT_EQ(rc, kResultOk);
   EXPECT_TRUE(Saw("You must enter a name for your Secret"));
   EXPECT_TRUE(Saw("The Secret Name that you entered is too long.\nIt must be less than 254 characters."));
   EXPECT_TRUE(Saw("The name \"alpha\" is allready in use.\nYou must specify a unique Secret Name"));

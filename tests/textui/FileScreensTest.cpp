@@ -162,9 +162,10 @@ TEST_F(FileScreensTest, WriteAndMergeThroughTheTextScreens) {
   run.masterPassword = "correct horse";
   run.session.enterMasterPassword = [](SecretString& out) {
     out = "correct horse";
-    return kDbOk;
+    return kResultOk;
   };
   run.ctx.fileDialog = TextFileDialogHook(st);
+  run.ctx.namesChosenFiles = true;
   SecretInput in;
   in.name = "Bank";
   in.password = "b-pass";
@@ -176,7 +177,7 @@ TEST_F(FileScreensTest, WriteAndMergeThroughTheTextScreens) {
   EXPECT_TRUE(rec.Saw(" File saved to " + root + "/sub/PASSWD_export")) << rec.Transcript();
   EXPECT_FALSE(std::filesystem::exists(run.paths.workingPath));
 
-  EXPECT_EQ(MergeFile(run.ctx), kDbOk) << rec.Transcript();
+  EXPECT_EQ(MergeFile(run.ctx), kResultOk) << rec.Transcript();
   EXPECT_TRUE(rec.Saw(" Opening " + root + "/sub/PASSWD_export"));
   EXPECT_EQ(run.table.count, 1);
   EXPECT_TRUE(run.ctx.changesPending);

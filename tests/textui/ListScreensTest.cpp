@@ -1,6 +1,6 @@
 // The list and display screens, checked line for line, and the main menu's paths to them.
-#include "textui/TextUiFixture.h"
 #include "textui/TextUiCommon.h"
+#include "textui/TextUiFixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(ListScreensTest, DisplayShowsEachSecretBetweenRules) {
 TEST_F(ListScreensTest, MainMenuListWithEmptyListShowsOnlyHeaderAndBlankLine) {
   Fill();
   const int rc = Run("1\nD\n5\n", {}, TextMainMenu);
-  EXPECT_EQ(rc, kTxDone);
+  EXPECT_EQ(rc, kResultOk);
   EXPECT_TRUE(Saw("Warning : your list is empty!"));
   EXPECT_NE(Out().find("   index#\tName\n   ------\t----\n\n"), std::string::npos);
 }
@@ -74,7 +74,7 @@ TEST_F(ListScreensTest, MainMenuListWithEmptyListShowsOnlyHeaderAndBlankLine) {
 TEST_F(ListScreensTest, MainMenuListAndDisplayTakeIndexLists) {
   Fill();
   const int rc = Run("1\n1-2\nD\n2\n2\nD\n5\n", {}, TextMainMenu);
-  EXPECT_EQ(rc, kTxDone);
+  EXPECT_EQ(rc, kResultOk);
   const std::string out = Out();
   EXPECT_NE(out.find("Enter INDEX NUMBERS to LIST"), std::string::npos);
   EXPECT_NE(out.find("   1\t\talpha\n   2\t\tbeta\n\n"), std::string::npos);
@@ -85,21 +85,21 @@ TEST_F(ListScreensTest, MainMenuListAndDisplayTakeIndexLists) {
 
 TEST_F(ListScreensTest, MainMenuOnEmptyTableWarnsForListAndDisplay) {
   const int rc = Run("1\n2\n5\n", {}, TextMainMenu);
-  EXPECT_EQ(rc, kTxDone);
+  EXPECT_EQ(rc, kResultOk);
   EXPECT_EQ(Count("Your list is empty. There is nothing to display."), 2);
   EXPECT_EQ(Out().find("Enter INDEX NUMBERS"), std::string::npos);
 }
 
 TEST_F(ListScreensTest, MainMenuBannerAndColours) {
   const int rc = Run("5\n", {}, TextMainMenu);
-  EXPECT_EQ(rc, kTxDone);
+  EXPECT_EQ(rc, kResultOk);
   EXPECT_NE(Out().find(" [MAIN MENU] \033[1;31mMy Vaultrix\n \033[1;32mDo you wish to?\n"), std::string::npos);
   EXPECT_NE(Out().find("  5) Quit the program\033[0m\n"), std::string::npos);
 }
 
 TEST_F(ListScreensTest, CustomBuildTagAndCaptionLimit) {
   ctx->customBuild = true;
-  EXPECT_EQ(Run("5\n", {}, TextMainMenu), kTxDone);
+  EXPECT_EQ(Run("5\n", {}, TextMainMenu), kResultOk);
   EXPECT_NE(Out().find("My Vaultrix Custom Build\n"), std::string::npos);
 
   std::string caption;

@@ -8,7 +8,7 @@ namespace {
 using OptionsTest = TextUiTest;
 
 TEST_F(OptionsTest, SyncWithoutRemoteTypeIsNotAvailable) {
-  EXPECT_EQ(Run("6\n7\n", {}, OptionsMenuTX), kTxDone);
+  EXPECT_EQ(Run("6\n7\n", {}, OptionsMenuTX), kResultOk);
   EXPECT_TRUE(Saw(" Option not available\n Try again..."));
   EXPECT_NE(Out().find("  6) <option not available>\n"), std::string::npos);
 }
@@ -20,7 +20,7 @@ TEST_F(OptionsTest, SyncWithRemoteTypeCallsTheHook) {
     ++syncs;
     return 1;
   };
-  EXPECT_EQ(Run("6\n7\n", {}, OptionsMenuTX), kTxDone);
+  EXPECT_EQ(Run("6\n7\n", {}, OptionsMenuTX), kResultOk);
   EXPECT_EQ(syncs, 1);
   EXPECT_NE(Out().find("  6) Synchronize your present Secret Database file with your Remote Backup\n"),
             std::string::npos);
@@ -30,7 +30,7 @@ TEST_F(OptionsTest, MergeAndWriteGoThroughTheirHooks) {
   int merges = 0, writes = 0;
   ctx->hooks.merge = [&merges] { return ++merges, 1; };
   ctx->hooks.writeFile = [&writes] { return ++writes, 1; };
-  EXPECT_EQ(Run("4\n5\n7\n", {}, OptionsMenuTX), kTxDone);
+  EXPECT_EQ(Run("4\n5\n7\n", {}, OptionsMenuTX), kResultOk);
   EXPECT_EQ(merges, 1);
   EXPECT_EQ(writes, 1);
 }
@@ -39,7 +39,7 @@ TEST_F(OptionsTest, AboutScreen) {
   Put(table, {.name = "alpha"});
   Put(table, {.name = "beta"});
   dbOptions.lastFormatNumber = 19;
-  EXPECT_EQ(Run("1\n\n7\n", {}, OptionsMenuTX), kTxDone);
+  EXPECT_EQ(Run("1\n\n7\n", {}, OptionsMenuTX), kResultOk);
   const std::string out = Out();
   EXPECT_NE(out.find("   About the My Vaultrix program:\n   My Vaultrix Version 1.2.3\n   Copyright (C) 2026 Tessaly\n"),
             std::string::npos);
@@ -51,12 +51,12 @@ TEST_F(OptionsTest, AboutScreen) {
   EXPECT_NE(out.find("[PRESSRET]"), std::string::npos);
 
   ctx->helpPage = "/usr/share/quorvel/help/index.html";
-  EXPECT_EQ(Run("1\n\n7\n", {}, OptionsMenuTX), kTxDone);
+  EXPECT_EQ(Run("1\n\n7\n", {}, OptionsMenuTX), kResultOk);
   EXPECT_NE(Out().find("   Help Pages:\n   /usr/share/quorvel/help/index.html\n"), std::string::npos);
 }
 
 TEST_F(OptionsTest, GlobalOptionsChangeAndWriteSettings) {
-  EXPECT_EQ(Run("2\n1\n35\n2\n60\n4\n7\n", {}, OptionsMenuTX), kTxDone);
+  EXPECT_EQ(Run("2\n1\n35\n2\n60\n4\n7\n", {}, OptionsMenuTX), kResultOk);
   EXPECT_EQ(settings.local.NumberOfFilesToKeep, 35);
   EXPECT_EQ(settings.local.MinAgeDifference, 60);
   EXPECT_EQ(settingsWrites, 1);
@@ -67,7 +67,7 @@ TEST_F(OptionsTest, GlobalOptionsChangeAndWriteSettings) {
 }
 
 TEST_F(OptionsTest, RemoteSettingsCloudAtCostStoresRecordAndSaves) {
-  EXPECT_EQ(Run("1\n2\n3\nme\n4\nsecret\n5\n", {}, RemoteSettingsTX), kTxChanged);
+  EXPECT_EQ(Run("1\n2\n3\nme\n4\nsecret\n5\n", {}, RemoteSettingsTX), kResultChanged);
   EXPECT_EQ(remote.type, kRemoteCloudAtCost);
   EXPECT_EQ(remote.location, kCloudAtCostLocation);
   EXPECT_EQ(remote.user, "me");
@@ -84,7 +84,7 @@ TEST_F(OptionsTest, RemoteSettingsCloudAtCostStoresRecordAndSaves) {
 }
 
 TEST_F(OptionsTest, RemoteSettingsLeaveWithoutSaving) {
-  EXPECT_EQ(Run("1\n4\n2\nhost\n0\n", {}, RemoteSettingsTX), kTxDone);
+  EXPECT_EQ(Run("1\n4\n2\nhost\n0\n", {}, RemoteSettingsTX), kResultOk);
   EXPECT_EQ(remote.type, kRemoteNone);
   EXPECT_TRUE(remote.location.empty());
   EXPECT_EQ(table.count, 0);
@@ -102,7 +102,7 @@ TEST_F(OptionsTest, RemoteTypeNames) {
 TEST_F(OptionsTest, DatabaseOptionsChangeAndSave) {
   ctx->hooks.suggestedHashCycles = [] { return 17; };
   dbOptions.autoReserve = true;
-  EXPECT_EQ(Run("3\n1\n12\n2\n1\n3\n500\n4\n0\n5\n7\n", {}, OptionsMenuTX), kTxDone);
+  EXPECT_EQ(Run("3\n1\n12\n2\n1\n3\n500\n4\n0\n5\n7\n", {}, OptionsMenuTX), kResultOk);
   EXPECT_EQ(dbOptions.hashCycles, 12);
   EXPECT_TRUE(dbOptions.autoHashCycles);
   EXPECT_EQ(dbOptions.vectorSize, 500);
@@ -117,7 +117,7 @@ TEST_F(OptionsTest, DatabaseOptionsChangeAndSave) {
 }
 
 TEST_F(OptionsTest, EditMenuReachesOptionsAndBack) {
-  EXPECT_EQ(Run("4\n6\n7\n5\n", {}, EditMenuTX), kTxDone);
+  EXPECT_EQ(Run("4\n6\n7\n5\n", {}, EditMenuTX), kResultOk);
   EXPECT_TRUE(Saw(" Option not available"));
 }
 

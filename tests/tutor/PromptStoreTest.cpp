@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "texts/MemFileSystem.h"
 #include "tutor/FieldTypes.h"
-#include "tutor/MemFileSystem.h"
 #include "tutor/PromptPositions.h"
 #include "tutor/PromptStore.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/MessageSink.h"
+#include "messages/MessageSink.h"
 #include "tutor/FieldTypes.h"
 #include "tutor/PromptPositions.h"
 #include "tutor/TutorFixture.h"
