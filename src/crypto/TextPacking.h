@@ -21,6 +21,11 @@ inline constexpr int kMaxPackedCodes = 1028;  // codes in one packed buffer, the
 // ("String is too long to encode!"), both reported here. An empty text gives 0 without a message.
 int PackText(SecureBytes& out, std::string_view text, int mode);
 
+// True when every character of `text` has a code, so that a file can hold it. Silent.
+bool IsPackableText(std::string_view text);
+// The punctuation of the alphabet, for messages that say which characters are allowed.
+inline constexpr std::string_view kPackablePunctuation = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+
 // Unpacks codes from bytes up to the end code or the end of the bytes (give it the whole
 // decrypted block: it also reads fields whose stored length cut the last code short).
 // Returns the text length, or -1 when the codes do not form text (out is then empty).

@@ -5,6 +5,7 @@
 
 #include "messages/Messages.h"
 #include "platform/Console.h"
+#include "store/RecordEditing.h"
 #include "store/RemoteSettings.h"
 #include "textui/EnterMasterPasswordTX.h"
 #include "tutor/PromptPositions.h"
@@ -99,9 +100,11 @@ bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretS
 }
 
 bool FieldFitsTX(const SecretString& value, const char* what) {
-  if (value.size() <= kFieldMaxLength) return true;
-  ReportMessage("The %s that you entered is too long.\nIt must be less than 254 characters.", what);
-  return false;
+  if (value.size() > kFieldMaxLength) {
+    ReportMessage("The %s that you entered is too long.\nIt must be less than 254 characters.", what);
+    return false;
+  }
+  return CheckFieldCharacters(value.view(), what);
 }
 
 bool AskNumberTX(TextUiContext& ctx, int position, const TextPairs& pairs, int& out) {

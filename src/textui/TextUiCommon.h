@@ -43,7 +43,8 @@ std::time_t NowTX(TextUiContext& ctx);
 
 // Asks a line prompt and takes its answer; false when the prompt failed (no input).
 bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out);
-// A text field answer of 255 characters or more is reported with `what` and refused.
+// A text field answer of 255 characters or more, or with a character the file cannot hold, is
+// reported with `what` and refused.
 bool FieldFitsTX(const SecretString& value, const char* what);
 // Asks a scan prompt with one integer answer; false when the prompt failed.
 bool AskNumberTX(TextUiContext& ctx, int position, const TextPairs& pairs, int& out);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Console.h"
+#include "platform/InputLines.h"
 #include "platform/SecureMemory.h"
 #include "tutor/ParseFields.h"
 
@@ -57,6 +58,7 @@ struct TutorInputContext {
   int source = kSourceStdin;
   int outputSelector = kOutputStdout;
   TutorStream in;
+  InputLines reader;  // reads `in` into wiped memory (never through stdio's buffer)
   TutorStream out;
   SecretString line;  // the current input line while answer segments remain in it
   bool lineHeld = false;
