@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "messages/Messages.h"
 #include "platform/Console.h"
@@ -53,6 +54,12 @@ void PrintBlankTX(TextUiContext& ctx) {
 void PrintRuleTX(TextUiContext& ctx, char c, int n) { PrintTX(ctx, std::string(static_cast<std::size_t>(n), c)); }
 
 bool StdinIsTerminal(TextUiContext& ctx) { return IsTerminalFd(ctx, 0); }
+
+bool UseColourTX(TextUiContext& ctx) {
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && noColour[0] != '\0') return false;
+  return IsTerminalFd(ctx, 1);
+}
 
 void AskClearScreenTX(TextUiContext& ctx) {
   if (!StdinIsTerminal(ctx)) return;

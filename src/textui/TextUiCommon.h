@@ -22,6 +22,9 @@ void PrintBlankTX(TextUiContext& ctx);
 void PrintRuleTX(TextUiContext& ctx, char c, int n);
 
 bool StdinIsTerminal(TextUiContext& ctx);
+// Colour escapes only where someone sees them: standard output is a terminal and NO_COLOR is
+// not set to a non-empty value.
+bool UseColourTX(TextUiContext& ctx);
 // "Do you wish to clear the screen?%?" when standard input is a terminal; Yes clears it.
 void AskClearScreenTX(TextUiContext& ctx);
 

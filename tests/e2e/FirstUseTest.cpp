@@ -13,6 +13,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(FirstUse, CreatesThePrivateDataFolderAndOpensItAgainWithTheMasterPassword) {
   Vault v;
@@ -24,6 +25,9 @@ TEST(FirstUse, CreatesThePrivateDataFolderAndOpensItAgainWithTheMasterPassword) 
                           "in that window and then press Done."));
   EXPECT_THAT(first.out, HasSubstr("[ENTAMPW]"));
   EXPECT_THAT(first.out, HasSubstr("[RENTAMPW]"));
+  // Standard output is a file here: no colour escapes in it.
+  EXPECT_THAT(first.out, HasSubstr(" [MAIN MENU] My Vaultrix\n"));
+  EXPECT_THAT(first.out, Not(HasSubstr("\033")));
   EXPECT_EQ(ModeOf(v.data), 0700u);
   EXPECT_EQ(ModeOf(v.data / "PasswdSettings.ini"), 0600u);
   EXPECT_EQ(ModeOf(v.data / "PASSWD_0"), 0600u);
