@@ -4,13 +4,13 @@
 #include <cstring>
 #include <utility>
 
-#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/HelpFile.h"
 #include "app/Program.h"
 #include "app/StartSequence.h"
 #include "messages/MessageSink.h"
 #include "messages/Messages.h"
+#include "platform/BuildInfo.h"
 #include "platform/Console.h"
 #include "platform/Display.h"
 #include "platform/EventLog.h"
@@ -51,18 +51,28 @@ void ShowUsage(const Program& program) {
   WaitForReturn();
 }
 
+FrontEndOptions FrontEndOptionsOf(const Program& program) {
+  const CommandLineOptions& a = program.args;
+  return FrontEndOptions{.scriptIn = a.szTutInFilename,
+                         .scriptOut = a.szTutOutFilename,
+                         .scriptLog = a.szTutlogFilename,
+                         .scriptDebug = a.szTutDebugFilename,
+                         .verbosity = a.verbosity};
+}
+
 // GUI mode needs a display and a front end; without either the run goes on in text mode.
-void StartGuiOrFallBack(Program& program) {
+void StartGuiOrFallBack(Program& program, const FrontEnds& fronts) {
   const char* reason = nullptr;
   if (!DisplayAvailable()) {
     reason = "no display is available (DISPLAY and WAYLAND_DISPLAY are not set)";
-  } else if (!program.steps.startGui) {
+  } else if (fronts.gui == nullptr) {
     reason = "this build has no graphical interface";
-  } else if (!program.steps.startGui(program)) {
+  } else if (fronts.gui->Start(FrontEndOptionsOf(program)) != 0) {
     reason = "the graphical interface could not start";
   }
   if (reason == nullptr) {
-    program.guiStarted = true;
+    program.frontEnd = fronts.gui;
+    program.frontEndStarted = true;
     return;
   }
   std::fprintf(stderr, "quorvel: %s; running in text mode.\n", reason);
@@ -70,32 +80,27 @@ void StartGuiOrFallBack(Program& program) {
   program.mode = RunMode::Text;
 }
 
-// Returns false when the script engine failed to start (the run then goes to shutdown).
-bool SettleMode(Program& program) {
+// Returns false when the text front end failed to start (the run then goes to shutdown).
+bool SettleMode(Program& program, const FrontEnds& fronts) {
   program.mode = SettleRunMode(program.args);
-  if (program.mode == RunMode::Gui) StartGuiOrFallBack(program);
+  if (program.mode == RunMode::Gui) StartGuiOrFallBack(program, fronts);
   switch (program.mode) {
     case RunMode::Gui: SetReporterMode(ReporterMode::Gui); break;
     case RunMode::Brief: SetReporterMode(ReporterMode::Brief); break;
     case RunMode::Text: SetReporterMode(ReporterMode::Text); break;
   }
-  if (program.mode != RunMode::Text || !program.steps.startScriptEngine) return true;
-  int rc = program.steps.startScriptEngine(program);
-  if (rc != 0) {
-    std::printf("Unsuccessful tutio call, return value is %i\n", rc);
-    std::fflush(stdout);
-    return false;
-  }
-  program.scriptEngineStarted = true;
+  if (program.mode != RunMode::Text || fronts.text == nullptr) return true;
+  if (fronts.text->Start(FrontEndOptionsOf(program)) != 0) return false;
+  program.frontEnd = fronts.text;
+  program.frontEndStarted = true;
   return true;
 }
 
 void Shutdown(Program& program) {
   const StartSteps& steps = program.steps;
-  if (program.scriptEngineStarted && steps.stopScriptEngine) steps.stopScriptEngine(program);
-  program.scriptEngineStarted = false;
-  if (program.guiStarted && steps.stopGui) steps.stopGui(program);
-  program.guiStarted = false;
+  if (program.frontEndStarted) program.frontEnd->Stop();
+  program.frontEndStarted = false;
+  program.frontEnd = nullptr;
   if (steps.releaseResources) steps.releaseResources(program);
   program.args.masterPassword.clear();
   program.args.systemName.clear();
@@ -104,9 +109,11 @@ void Shutdown(Program& program) {
 
 }  // namespace
 
-int RunQuorvel(int argc, char** argv) { return RunQuorvel(argc, argv, DefaultStartSteps()); }
+int RunQuorvel(int argc, char** argv, const FrontEnds& fronts) {
+  return RunQuorvel(argc, argv, fronts, DefaultStartSteps());
+}
 
-int RunQuorvel(int argc, char** argv, StartSteps steps) {
+int RunQuorvel(int argc, char** argv, const FrontEnds& fronts, StartSteps steps) {
   SetReporterMode(ReporterMode::Gui);
   int rc = ReportRunEvent(kEventRunStart);
   if (rc != kRunEventOk) return rc;
@@ -136,7 +143,7 @@ int RunQuorvel(int argc, char** argv, StartSteps steps) {
   }
 
   int exitCode = kExitOk;
-  if (SettleMode(program)) {
+  if (SettleMode(program, fronts)) {
     program.helpAvailable = FindHelpFile(program.exeFolder, program.helpPath);
     exitCode = RunStartSequence(program);
   }

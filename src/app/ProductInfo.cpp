@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/BuildInfo.h"
+#include "platform/BuildInfo.h"
 
 namespace quorvel {
 

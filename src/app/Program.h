@@ -10,14 +10,14 @@
 #include "app/StartSteps.h"
 #include "dbfile/Database.h"
 #include "platform/SecureMemory.h"
+#include "session/FrontEnd.h"
+#include "session/RunSession.h"
 #include "settings/SaveDatabase.h"
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
 
 namespace quorvel {
-
-struct TextUiContext;
 
 struct Program {
   Program();
@@ -36,8 +36,10 @@ struct Program {
   std::string helpPath;
   bool helpAvailable = false;
 
-  bool guiStarted = false;
-  bool scriptEngineStarted = false;
+  // The front end of the run (text or GUI, chosen by main and settled by the run mode); nullptr
+  // in brief mode.
+  FrontEnd* frontEnd = nullptr;
+  bool frontEndStarted = false;
 
   // The user's data for this run.
   DataLocations paths;
@@ -51,7 +53,7 @@ struct Program {
   // Built over the state above for the whole run (RunContexts.h).
   std::unique_ptr<DatabaseSession> session;
   std::unique_ptr<SaveContext> saveCtx;
-  std::unique_ptr<TextUiContext> textUi;  // text mode only
+  std::unique_ptr<RunSession> run;  // what the front end works on
 
   StartSteps steps;
 };

@@ -20,24 +20,8 @@ void NotAvailable(const Program& program, const char* what) {
 }
 
 int RunMainLoop(Program& program) {
-  const StartSteps& steps = program.steps;
-  switch (program.mode) {
-    case RunMode::Brief:
-      return BriefLookup(program);
-    case RunMode::Text:
-      if (!steps.runTextMainMenu) {
-        NotAvailable(program, "the text-mode menus");
-        return kEndProgram;
-      }
-      return steps.runTextMainMenu(program);
-    case RunMode::Gui:
-      if (!steps.runMainDialog) {
-        NotAvailable(program, "the main window");
-        return kEndProgram;
-      }
-      return steps.runMainDialog(program);
-  }
-  return kEndProgram;
+  if (program.mode == RunMode::Brief) return BriefLookup(program);
+  return program.frontEnd != nullptr ? program.frontEnd->RunMainLoop() : kEndProgram;
 }
 
 // Steps 3 to 9: everything between emptying the tables and freeing them again.

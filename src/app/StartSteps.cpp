@@ -2,20 +2,14 @@
 
 #include "app/Program.h"
 #include "app/RunContexts.h"
-#include "crypto/CipherState.h"
 #include "dbfile/CipherResources.h"
 #include "settings/BackupRotation.h"
 #include "settings/SevereError.h"
 #include "store/TagTime.h"
-#include "textui/TextMenus.h"
-#include "textui/TextUiContext.h"
-#include "tutor/Tutor.h"
 
 namespace quorvel {
 
 namespace {
-
-const char* OrNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
 
 void ResetTables(Program& p) {
   FreeTable(p.table);
@@ -43,7 +37,6 @@ int Discover(Program& p) {
   inputs.showSevereError = [&p] { SevereErrorDialog(*p.saveCtx); };
   int found = DiscoverDatabase(inputs, p.settings, p.paths);
   if (found == kDiscoveryOk && p.paths.recoveredScratch) MarkRecoveredScratch(*p.saveCtx);
-  if (p.textUi) p.textUi->dataFolder = p.paths.dataFolder;
   return found;
 }
 
@@ -65,20 +58,11 @@ void LoadRegistryPreKeys(Program&) { LoadPreKeys(); }
 int OpenAtStart(Program& p) {
   DatabaseSession& session = *p.session;
   session.handedPassword = p.args.masterPassword.empty() ? nullptr : &p.args.masterPassword;
-  if (p.textUi) p.textUi->cipher = &ProcessCipherState();
   int rc = OpenDatabase(session, p.paths.databasePath);
   session.handedPassword = nullptr;
   session.createPath.clear();
   return rc;
 }
-
-int StartScriptEngine(Program& p) {
-  const CommandLineOptions& a = p.args;
-  return tutio(OrNull(a.szTutInFilename), OrNull(a.szTutOutFilename), OrNull(a.szTutlogFilename),
-               OrNull(a.szTutDebugFilename), a.verbosity);
-}
-
-void StopScriptEngine(Program&) { tutClose(); }
 
 bool FindSecretPassword(Program& p, std::string_view name, SecretString& password) {
   for (std::int32_t r = 1; r <= p.table.count; ++r) {
@@ -88,8 +72,6 @@ bool FindSecretPassword(Program& p, std::string_view name, SecretString& passwor
   }
   return false;
 }
-
-int RunTextMainMenu(Program& p) { return TextMainMenu(*p.textUi); }
 
 bool SaveFailed(const Program& p) { return p.settings.saveFailed; }
 
@@ -109,10 +91,7 @@ StartSteps DefaultStartSteps() {
   steps.releaseBigNumbers = ReleaseBigNumbers;
   steps.loadPreKeys = LoadRegistryPreKeys;
   steps.openDatabase = OpenAtStart;
-  steps.startScriptEngine = StartScriptEngine;
-  steps.stopScriptEngine = StopScriptEngine;
   steps.findSecretPassword = FindSecretPassword;
-  steps.runTextMainMenu = RunTextMainMenu;
   steps.saveFailed = SaveFailed;
   steps.rotateBackups = RotateAtEnd;
   steps.discardUnchangedScratch = DiscardUnchangedScratch;

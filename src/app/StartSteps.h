@@ -1,7 +1,7 @@
 #pragma once
-// The seams of the start sequence. Each subsystem plugs its step in here; a step left empty is
-// skipped, or, where the run cannot go on without it, ends the run with a notice that this build
-// cannot do that yet. Every step takes the program object, which holds all run state.
+// The steps of the start sequence, replaceable one by one so that the sequence can be tested
+// over fakes. Every step takes the program object, which holds all run state. The front end's
+// part (start, main loop, stop) comes through the FrontEnd interface instead.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,18 +14,6 @@ namespace quorvel {
 struct Program;
 
 struct StartSteps {
-  // GUI front end. startGui creates the hidden owner window; false when no window can be shown
-  // (the run then goes on in text mode). runMainDialog is the modal main window.
-  std::function<bool(Program&)> startGui;
-  std::function<int(Program&)> runMainDialog;
-  std::function<void(Program&)> stopGui;
-
-  // Script engine (tutio with the four file names and the verbosity; 0 means started) and its
-  // close (tutClose), and the text-mode main menu.
-  std::function<int(Program&)> startScriptEngine;
-  std::function<void(Program&)> stopScriptEngine;
-  std::function<int(Program&)> runTextMainMenu;
-
   // Secret table and settings lists: empty them (record count 0, 20 files kept locally and
   // remotely) before the run, wipe and free them after it.
   std::function<void(Program&)> resetTables;

@@ -1,8 +1,6 @@
 #include "crypto/AffineSetup.h"
 
-#include <string>
 
-#include "messages/Messages.h"
 
 namespace quorvel {
 
@@ -57,11 +55,7 @@ int AddendSetup(CipherState& cs, std::span<const std::uint32_t> words) {
   MpzFromWords32(cs.addend.get(), words);
   cs.add64 = MpzLow64(cs.addend.get());
   if (mpz_cmp(cs.modulus.get(), cs.pow64.get()) != 0) {
-    std::string hex(mpz_sizeinbase(cs.modulus.get(), 16) + 2, '\0');
-    mpz_get_str(hex.data(), 16, cs.modulus.get());
-    hex.resize(std::char_traits<char>::length(hex.c_str()));
-    ReportMessage("randgmp is not properly initialized. lshiftxbyte =    %s\n", hex.c_str());
-    return kSetupFailed;
+    return kModulusNot64;
   }
   mpz_ptr d = cs.decAddend.get();
   mpz_neg(d, cs.addend.get());

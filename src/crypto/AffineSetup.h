@@ -18,8 +18,8 @@ int MultiplierSetup(CipherState& cs, std::span<std::uint32_t> words, bool* wrapp
 // Returns kCryptoOk, or kNoInverse.
 int KeySetup(CipherState& cs, std::span<const std::uint32_t> words, std::span<const std::uint16_t, kIdeaKeyWords> ideaKey);
 
-// B = the words' value; D = ((0 − B) mod C) · A⁻¹ mod C. Requires C = 2^64: otherwise reports
-// "randgmp is not properly initialized. lshiftxbyte = …" and returns kSetupFailed.
+// B = the words' value; D = ((0 − B) mod C) · A⁻¹ mod C. Requires C = 2^64: otherwise
+// returns kModulusNot64 (the caller reports it).
 int AddendSetup(CipherState& cs, std::span<const std::uint32_t> words);
 
 }  // namespace quorvel

@@ -12,7 +12,9 @@ namespace quorvel {
 // Result codes of the set-up calls.
 inline constexpr int kCryptoOk = 0;
 inline constexpr int kNoInverse = 1;    // the multiplier has no inverse modulo C
-inline constexpr int kSetupFailed = 1;  // addend set-up without a 64-bit modulus, bad sizes, no randomness
+inline constexpr int kSetupFailed = 1;  // bad sizes, no randomness, a wrong known answer
+inline constexpr int kModulusNot64 = 2;  // addend set-up while the modulus is not 2^64
+inline constexpr int kNoInverseFound = 3;  // the start-up check found no inverse
 
 // The widest multiplier, addend or key the set-up calls take, in 32-bit words.
 inline constexpr int kMaxKeyWords = 16;

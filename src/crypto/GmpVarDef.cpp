@@ -2,7 +2,6 @@
 
 #include "crypto/CipherState.h"
 #include "crypto/Mpz.h"
-#include "messages/Messages.h"
 
 namespace quorvel {
 
@@ -19,8 +18,7 @@ int GmpVarDef() {
   } while (mpz_probab_prime_p(prime.get(), 5) == 0);
   mpz_gcd(g.get(), a.get(), c.get());
   if (mpz_invert(inv.get(), a.get(), c.get()) == 0) {
-    ReportMessage(" oops... no inverse in gmpVarDef\n");
-    return kSetupFailed;
+    return kNoInverseFound;
   }
   mpz_neg(d.get(), b.get());
   mpz_mod(d.get(), d.get(), c.get());

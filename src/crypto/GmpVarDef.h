@@ -3,8 +3,8 @@
 // search, gcd, inverse and decryption addend computed once on small known values.
 namespace quorvel {
 
-// kCryptoOk (0), or 1 when the arithmetic gives a wrong answer; a missing inverse is reported
-// as " oops... no inverse in gmpVarDef\n". The caller reports "Could not initialize gmp resources."
+// kCryptoOk (0), kSetupFailed when the arithmetic gives a wrong answer, kNoInverseFound when
+// no inverse exists. Silent: the caller reports.
 int GmpVarDef();
 
 }  // namespace quorvel

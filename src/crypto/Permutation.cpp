@@ -16,7 +16,8 @@ int BuildPermutation(CipherState& cs, std::span<const std::uint32_t, 2> key, std
   int keyRc = KeySetup(cs, prime, ideaKey);
   if (rc == kCryptoOk) rc = keyRc;
   int addRc = AddendSetup(cs, seed);
-  if (rc == kCryptoOk) rc = addRc;
+  // A modulus that is not 2^64 is the failure the caller must hear about.
+  if (rc == kCryptoOk || addRc == kModulusNot64) rc = addRc;
 
   RandGmpState st;
   for (int i = 0; i < kWarmUpSteps; ++i) RandGmpStep(cs, st);

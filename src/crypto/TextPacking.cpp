@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "messages/Messages.h"
 #include "platform/Random.h"
 
 namespace quorvel {
@@ -38,15 +37,16 @@ int FillerCode(std::size_t position) {
 
 }  // namespace
 
-int PackText(SecureBytes& out, std::string_view text, int mode) {
+int PackText(SecureBytes& out, std::string_view text, int mode, PackRefusal* refusal) {
   out.clear();
+  if (refusal != nullptr) *refusal = PackRefusal::kPackFine;
   SecureBytes codes;
   codes.reserve(text.size() * 2 + text.size() / kFillerEvery + 1 + kEndCodes);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (mode == kPackStored && i % kFillerEvery == 0) codes.push_back(static_cast<unsigned char>(FillerCode(i)));
     int c = kCodeOf[static_cast<unsigned char>(text[i])];
     if (c == 0) {
-      ReportMessage("String contains illegal characters!");
+      if (refusal != nullptr) *refusal = PackRefusal::kIllegalCharacter;
       return 0;
     }
     if (c > kEscapeLimit) {
@@ -59,7 +59,7 @@ int PackText(SecureBytes& out, std::string_view text, int mode) {
   const std::size_t k = codes.size();
   if (k == 0) return 0;
   if (k + kEndCodes > static_cast<std::size_t>(kMaxPackedCodes)) {
-    ReportMessage("String is too long to encode!");
+    if (refusal != nullptr) *refusal = PackRefusal::kTooLong;
     return 0;
   }
   codes.insert(codes.end(), kEndCodes, 0);

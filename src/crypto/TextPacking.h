@@ -18,8 +18,10 @@ inline constexpr int kMaxPackedCodes = 1028;  // codes in one packed buffer, the
 // the packed length n: ⌊6k/8⌋ bytes for k codes in mode 0 (the digest input, kept as files
 // expect it), ⌈6k/8⌉ in mode 1 so that the last code is carried whole. 0 means refused: an
 // illegal character ("String contains illegal characters!") or a text too long to pack
-// ("String is too long to encode!"), both reported here. An empty text gives 0 without a message.
-int PackText(SecureBytes& out, std::string_view text, int mode);
+// ("String is too long to encode!"); `refusal`, when given, tells which (kPackFine otherwise).
+// Silent: dbfile's PackTextReported shows the reason. An empty text gives 0 and kPackFine.
+enum class PackRefusal { kPackFine, kIllegalCharacter, kTooLong };
+int PackText(SecureBytes& out, std::string_view text, int mode, PackRefusal* refusal = nullptr);
 
 // True when every character of `text` has a code, so that a file can hold it. Silent.
 bool IsPackableText(std::string_view text);

@@ -44,7 +44,10 @@ void Apply(CipherState& cs, std::array<std::uint64_t, 8> keys, const std::array<
 }  // namespace
 
 int InitCipherResources() {
-  if (GmpVarDef() != kCryptoOk) return kSetupFailed;
+  // The check installs the wiping allocator, so it runs before the cipher state is made.
+  const int rc = GmpVarDef();
+  if (rc == kNoInverseFound) ReportMessage(" oops... no inverse in gmpVarDef\n");
+  if (rc != kCryptoOk) return kSetupFailed;
   ProcessCipherState();
   return kCryptoOk;
 }

@@ -6,6 +6,7 @@
 #include "crypto/ByteCipher.h"
 #include "crypto/HexText.h"
 #include "crypto/TextPacking.h"
+#include "dbfile/CryptoReport.h"
 #include "dbfile/DatabaseFormat.h"
 #include "store/TagTime.h"
 
@@ -30,7 +31,7 @@ int EncodeStringField(const CipherState& cs, std::string_view s, std::string& li
   line.clear();
   if (s.empty()) return kFieldOk;
   SecureBytes packed;
-  const int n = PackText(packed, s, kPackStored);
+  const int n = PackTextReported(packed, s, kPackStored);
   if (n <= 0) return kFieldNoText;
   SecureBytes block(2 + ByteCipherLength(static_cast<std::size_t>(n)), 0);
   block[0] = static_cast<unsigned char>(kLengthFlag | (n >> 8));

@@ -1,3 +1,4 @@
+#include "dbfile/CryptoReport.h"
 #include "dbfile/KeyHeader.h"
 
 #include <string>
@@ -124,7 +125,7 @@ int DrawSessionKeys(CipherState& cs, SessionKeys& keys) {
 
 int SetupSessionCipher(CipherState& cs, const SessionKeys& keys) {
   const int rc = KeySetup(cs, keys.masterKey, keys.ideaKey);
-  const int rc2 = AddendSetup(cs, keys.masterSeed);
+  const int rc2 = ReportCipherSetup(AddendSetup(cs, keys.masterSeed), cs);
   return rc != kCryptoOk ? rc : rc2;
 }
 
@@ -213,7 +214,7 @@ int WriteKeyLines(CipherState& cs, LineWriter& out, std::string_view password, i
   }
 
   Permutation perm;
-  BuildPermutation(cs, keys.permKey, keys.permSeed, keys.ideaKey, perm);
+  ReportCipherSetup(BuildPermutation(cs, keys.permKey, keys.permSeed, keys.ideaKey, perm), cs);
   std::array<unsigned char, kDigestSize> h{};
   for (int i = 0; i < kDigestSize; ++i) h[i] = d.bytes[perm.forward[i]];
   // The checksum takes the digest as it was before it is cleared.
@@ -287,7 +288,7 @@ int CheckPassword(CipherState& cs, const KeyLines& lines, std::string_view passw
   }
 
   Permutation perm;
-  BuildPermutation(cs, keys.permKey, keys.permSeed, keys.ideaKey, perm);
+  ReportCipherSetup(BuildPermutation(cs, keys.permKey, keys.permSeed, keys.ideaKey, perm), cs);
   // A wrong password gives keys of any value; a multiplier without an inverse is just wrong.
   if (SetupSessionCipher(cs, keys) != kCryptoOk) return kPasswordWrong;
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "crypto/TextPacking.h"
+#include "dbfile/CryptoReport.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
 #include "messages/Messages.h"
@@ -60,13 +61,13 @@ bool MasterPasswordUsable(std::string_view password) {
   if (password.size() == 1) {
     // One character: the stored-string packing names an illegal one; a legal one may still
     // pack to no byte at all for the digest.
-    if (PackText(packed, password, kPackStored) <= 0) return false;
-    if (PackText(packed, password, kPackMaster) > 0) return true;
+    if (PackTextReported(packed, password, kPackStored) <= 0) return false;
+    if (PackTextReported(packed, password, kPackMaster) > 0) return true;
     ReportMessage("The master password is too short!\nPlease enter at least two characters.");
     return false;
   }
   // Illegal characters are named by the packing itself.
-  if (PackText(packed, password, kPackMaster) > 0) return true;
+  if (PackTextReported(packed, password, kPackMaster) > 0) return true;
   return false;
 }
 

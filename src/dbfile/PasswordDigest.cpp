@@ -6,6 +6,7 @@
 #include "crypto/PreScram.h"
 #include "crypto/Sha512.h"
 #include "crypto/TextPacking.h"
+#include "dbfile/CryptoReport.h"
 #include "dbfile/DatabaseFormat.h"
 #include "messages/Messages.h"
 
@@ -32,7 +33,7 @@ int ComputePasswordDigest(CipherState& cs, std::string_view password, int cycles
   d.Clear();
   if (shortRound != nullptr) *shortRound = false;
   SecureBytes packed;
-  const int n = PackText(packed, password.substr(0, kMaxDigestPassword), kPackMaster);
+  const int n = PackTextReported(packed, password.substr(0, kMaxDigestPassword), kPackMaster);
   if (n <= 0) return kDigestNoText;
 
   std::array<unsigned char, kDigestSize> t{};
@@ -73,7 +74,7 @@ int SetupPasswordCipher(CipherState& cs, const Digest& d) {
   int rc2 = MultiplierSetup(cs, second.w);
   (void)rc2;
   int rc3 = KeySetup(cs, multiplier.w, idea.w);
-  int rc4 = AddendSetup(cs, addend.w);
+  int rc4 = ReportCipherSetup(AddendSetup(cs, addend.w), cs);
   if (rc3 != kCryptoOk) return rc3;
   if (rc4 != kCryptoOk) return rc4;
   (void)rc;

@@ -27,4 +27,8 @@ bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
 
 bool RemoveFile(const std::string& path);
 
+// Makes a rename or an unlink in a folder durable: fsync on the folder holding `path`.
+// False when the folder could not be opened or flushed (errno tells why).
+bool FlushFolderOf(const std::string& path);
+
 }  // namespace quorvel

@@ -9,7 +9,6 @@
 #include "messages/ErrorText.h"
 #include "messages/Messages.h"
 #include "platform/FileOps.h"
-#include "settings/FolderSync.h"
 #include "settings/SettingsFile.h"
 #include "settings/SevereError.h"
 #include "store/TagTime.h"
@@ -147,7 +146,7 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
     AfterRotationFailure(ctx);
     return;
   }
-  SyncFolderOf(backupName);
+  FlushFolderOf(backupName);
   ctx.changesPending = false;
 }
 

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "messages/MessageSink.h"
 #include "messages/Messages.h"
 #include "messages/StringTable.h"
 
@@ -90,7 +89,7 @@ int OpenDatabaseFileDialog(SaveContext& ctx, std::string& fileName) {
   if (fileName.empty()) return kDialogChosen;
   int rc = Probe(fileName, O_RDONLY);
   if (rc != kDialogChosen) return rc;
-  if (GetReporterMode() == ReporterMode::Text) ReportMessage("Opening %s", fileName.c_str());
+  if (ctx.namesChosenFiles) ReportMessage("Opening %s", fileName.c_str());
   return kDialogChosen;
 }
 
@@ -127,7 +126,7 @@ int SaveResetInstructionsDialog(SaveContext& ctx, std::string& fileName) {
   }
   int rc = Probe(fileName, O_WRONLY | O_CREAT | O_TRUNC);
   if (rc != kDialogChosen) return rc;
-  if (GetReporterMode() == ReporterMode::Text)
+  if (ctx.namesChosenFiles)
     ReportMessage("The Save Reset Instructions File will be saved at %s", fileName.c_str());
   return kDialogChosen;
 }

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "messages/MessageSink.h"
 #include "messages/Messages.h"
 #include "settings/FileDialogs.h"
 #include "store/RemoteSettings.h"
@@ -57,7 +56,10 @@ int MergeFile(SaveContext& ctx) {
     return kResultOk;
   }
   if (fileName.empty()) return kResultOk;
+  return MergeFromFile(ctx, fileName);
+}
 
+int MergeFromFile(SaveContext& ctx, const std::string& fileName) {
   // An empty file would send the opener into creating a new database (and a new master password)
   // in place of the merge.
   std::error_code ec;
@@ -105,7 +107,7 @@ int WriteFile(SaveContext& ctx) {
   }
   ctx.session.fileTimeText = fileTime;
   int saved = SaveDatabase(ctx, fileName);
-  if (saved == kSaveOk && GetReporterMode() == ReporterMode::Text) ReportMessage("File saved to %s", fileName.c_str());
+  if (saved == kSaveOk && ctx.namesChosenFiles) ReportMessage("File saved to %s", fileName.c_str());
   return saved;
 }
 

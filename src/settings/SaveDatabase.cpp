@@ -1,13 +1,13 @@
 // Saving the table. The database is written to a temporary file beside its target, flushed and
 // synced, and renamed over the target only when the writer reported success: a crash, a full disk
 // or a failing writer leaves the previous file whole (and with it the next start's recovery).
+#include "platform/FileOps.h"
 #include "settings/SaveDatabase.h"
 
 #include <cerrno>
 
 #include "messages/ErrorText.h"
 #include "messages/Messages.h"
-#include "settings/FolderSync.h"
 
 namespace quorvel {
 
@@ -59,7 +59,7 @@ int SaveDatabase(SaveContext& ctx, const std::string& path) {
     ctx.settings.saveFailed = true;
     return kSaveFailed;
   }
-  SyncFolderOf(target);  // the rename itself is done; this only hurries it to the disk
+  FlushFolderOf(target);  // the rename itself is done; this only hurries it to the disk
   if (toWorkingFile) ctx.changesPending = true;
   return kSaveOk;
 }

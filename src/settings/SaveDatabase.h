@@ -41,6 +41,10 @@ struct SaveContext {
   // Chooses files for merge, write and the reset instructions; empty: every dialog fails.
   FileDialogHook fileDialog;
   DatabaseWriterHook writeDatabase;  // empty: WriteDatabase
+  // What differs between front ends, set by the one that runs: the text mode names the file it
+  // opens or writes; brief mode has no one to answer the severe-error question.
+  bool namesChosenFiles = false;
+  bool canAskUser = true;
 };
 
 // Start-up calls this after the user chose to recover the scratch file left by an earlier run:

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "messages/MessageSink.h"
 #include "messages/Messages.h"
 #include "settings/FileDialogs.h"
 #include "store/TagTime.h"
@@ -57,7 +56,7 @@ std::string FolderOf(const std::string& path) {
 
 int SevereErrorDialog(SaveContext& ctx) {
   int answer = kIdCancel;
-  if (GetReporterMode() != ReporterMode::Brief) {
+  if (ctx.canAskUser) {
     for (int asked = 0; asked < kMaxSevereErrorQuestions; ++asked) {
       SetMessageCaption("Select Yes, No, or Cancel");
       answer = ReportMessage(kSevereErrorText, kSevereErrorStyle);

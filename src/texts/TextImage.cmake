@@ -13,4 +13,4 @@ add_custom_command(
           ${QUORVEL_MEMIMAGE_DIR}/tutorDB.txt
   DEPENDS quorvel_mkimage ${QUORVEL_TEXT_SOURCES}/SettingsResetREADME.txt ${QUORVEL_TEXT_SOURCES}/tutorDB.src
   COMMENT "Packing the text image")
-target_sources(quorvel_core PRIVATE ${QUORVEL_MEMIMAGE_DIR}/MemFileSystemImage.cpp)
+target_sources(quorvel_texts PRIVATE ${QUORVEL_MEMIMAGE_DIR}/MemFileSystemImage.cpp)

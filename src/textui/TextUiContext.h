@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/BuildInfo.h"
 #include "crypto/CipherState.h"
 #include "dbfile/Database.h"
 #include "generator/RandomWord.h"
 #include "messages/ResultCodes.h"
+#include "platform/BuildInfo.h"
 #include "platform/SecureMemory.h"
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "platform/BuildInfo.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 

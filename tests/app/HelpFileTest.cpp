@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "app/BuildInfo.h"
 #include "app/HelpFile.h"
 #include "app/ProductInfo.h"
+#include "platform/BuildInfo.h"
 #include "support/TempDir.h"
 
 namespace quorvel {

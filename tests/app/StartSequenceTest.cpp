@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,33 @@ namespace {
 
 using test::MessageRecorder;
 
+// A front end whose main loop logs itself ("menu" in text mode, "dialog" in GUI mode).
+class FakeFront final : public FrontEnd {
+ public:
+  FakeFront(std::vector<std::string>& calls, const char* name, int loop) : calls_(calls), name_(name), loop_(loop) {}
+  int Start(const FrontEndOptions&) override { return 0; }
+  void Stop() override {}
+  void Attach(RunSession&) override {}
+  void Detach() override {}
+  int RunMainLoop() override {
+    calls_.push_back(name_);
+    return loop_;
+  }
+  int AskMasterPassword(SecretString&) override { return kEndProgram; }
+  int AskNewMasterPassword() override { return kEndProgram; }
+  FileDialogHook FileDialog() override { return {}; }
+  MessageSink* Messages() override { return nullptr; }
+  bool NamesChosenFiles() const override { return false; }
+
+ private:
+  std::vector<std::string>& calls_;
+  const char* name_;
+  int loop_;
+};
+
 struct Trace {
   std::vector<std::string> calls;
+  std::unique_ptr<FakeFront> front;
   std::string text() const {
     std::string s;
     for (const auto& c : calls) s += c + " ";
@@ -56,14 +82,8 @@ Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bo
     t.calls.push_back("open:" + std::string(prog.args.masterPassword.view()));
     return open;
   };
-  s.runTextMainMenu = [&t, loop](Program&) {
-    t.calls.push_back("menu");
-    return loop;
-  };
-  s.runMainDialog = [&t, loop](Program&) {
-    t.calls.push_back("dialog");
-    return loop;
-  };
+  t.front = std::make_unique<FakeFront>(t.calls, mode == RunMode::Gui ? "dialog" : "menu", loop);
+  if (mode != RunMode::Brief) p.frontEnd = t.front.get();
   s.findSecretPassword = [&t](Program&, std::string_view name, SecretString& pw) {
     t.calls.push_back("find:" + std::string(name));
     if (name != "Bank") return false;

@@ -82,9 +82,10 @@ TEST(TextPacking, IllegalCharactersStopPacking) {
                           std::string("nul\0x", 5), std::string("caf\xc3\xa9")}) {
     test::MessageRecorder rec;
     SecureBytes out;
-    EXPECT_EQ(PackText(out, bad, kPackStored), 0);
-    ASSERT_EQ(rec.messages().size(), 1u);
-    EXPECT_EQ(rec.messages()[0].text, "String contains illegal characters!");
+    PackRefusal refusal = PackRefusal::kPackFine;
+    EXPECT_EQ(PackText(out, bad, kPackStored, &refusal), 0);
+    EXPECT_EQ(refusal, PackRefusal::kIllegalCharacter);
+    EXPECT_TRUE(rec.messages().empty());  // the primitive is silent; the file layer reports
   }
 }
 
@@ -142,10 +143,14 @@ TEST(TextPacking, WholeAlphabetRoundTrips) {
 TEST(TextPacking, LimitsAndCorruptCodes) {
   test::MessageRecorder rec;
   SecureBytes out;
-  EXPECT_GT(PackText(out, std::string(1024, 'a'), kPackMaster), 0);
-  EXPECT_EQ(PackText(out, std::string(1025, 'a'), kPackMaster), 0);
-  EXPECT_EQ(PackText(out, std::string(600, '~'), kPackStored), 0);  // 1260 codes
-  EXPECT_TRUE(rec.Saw("String is too long to encode!"));
+  PackRefusal refusal = PackRefusal::kTooLong;
+  EXPECT_GT(PackText(out, std::string(1024, 'a'), kPackMaster, &refusal), 0);
+  EXPECT_EQ(refusal, PackRefusal::kPackFine);
+  EXPECT_EQ(PackText(out, std::string(1025, 'a'), kPackMaster, &refusal), 0);
+  EXPECT_EQ(refusal, PackRefusal::kTooLong);
+  EXPECT_EQ(PackText(out, std::string(600, '~'), kPackStored, &refusal), 0);  // 1260 codes
+  EXPECT_EQ(refusal, PackRefusal::kTooLong);
+  EXPECT_TRUE(rec.messages().empty());
 
   SecretString text;
   // Escape 0 followed by 34: code 97 is beyond the alphabet.

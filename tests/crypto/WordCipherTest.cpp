@@ -134,9 +134,8 @@ TEST(AffineSetup, AddendNeedsA64BitModulus) {
   CipherState cs;
   Words three{0, 0, 7};
   ASSERT_EQ(MultiplierSetup(cs, three), kCryptoOk);  // C = 2^96
-  EXPECT_EQ(AddendSetup(cs, Words{1, 2}), kSetupFailed);
-  ASSERT_EQ(rec.messages().size(), 1u);
-  EXPECT_EQ(rec.messages()[0].text, "randgmp is not properly initialized. lshiftxbyte =    1000000000000000000000000\n");
+  EXPECT_EQ(AddendSetup(cs, Words{1, 2}), kModulusNot64);
+  EXPECT_TRUE(rec.messages().empty());  // silent: the file layer reports it
   Words two{0, 7};
   ASSERT_EQ(MultiplierSetup(cs, two), kCryptoOk);
   EXPECT_EQ(AddendSetup(cs, Words{1, 2}), kCryptoOk);

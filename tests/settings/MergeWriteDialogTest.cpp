@@ -71,6 +71,7 @@ TEST_F(MergeWriteDialogTest, UnreadableOrEmptyMergeFile) {
 
 TEST_F(MergeWriteDialogTest, TextModeNamesTheFileBeingOpened) {
   ScopedReporterMode text(ReporterMode::Text);
+  ctx.namesChosenFiles = true;  // as the text front end sets it
   AnswerSink sink;
   WriteFileBytes(Data("other"), "x");
   Answer({kDialogChosen, 0}, Data("other"));
@@ -117,6 +118,7 @@ TEST_F(MergeWriteDialogTest, FailedWriteKeepsAnExistingTargetWhole) {
 
 TEST_F(MergeWriteDialogTest, WriteGoesToTheChosenFileOnly) {
   ScopedReporterMode text(ReporterMode::Text);
+  ctx.namesChosenFiles = true;  // as the text front end sets it
   AnswerSink sink;
   AddEmptyRecord(table);
   WriteFileBytes(paths.workingPath, "working\n");

@@ -82,6 +82,7 @@ TEST_F(SevereErrorTest, YesWritesTheInstructionsWithPlaceholdersReplaced) {
 
 TEST_F(SevereErrorTest, TextModeSaysWhereTheFileGoes) {
   ScopedReporterMode text(ReporterMode::Text);
+  ctx.namesChosenFiles = true;  // as the text front end sets it
   AnswerSink sink({kIdYes});
   ChooseInstructionsFile();
   SevereErrorDialog(ctx);
@@ -122,6 +123,7 @@ TEST_F(SevereErrorTest, NobodyToAnswerGivesUpInsteadOfAskingForEver) {
     EXPECT_LE(sink.questions, 100);
   }
   ScopedReporterMode brief(ReporterMode::Brief);
+  ctx.canAskUser = false;  // as brief mode sets it
   AnswerSink sink;
   EXPECT_EQ(SevereErrorDialog(ctx), kIdCancel);
   EXPECT_EQ(sink.questions, 0);

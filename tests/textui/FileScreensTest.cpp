@@ -165,6 +165,7 @@ TEST_F(FileScreensTest, WriteAndMergeThroughTheTextScreens) {
     return kResultOk;
   };
   run.ctx.fileDialog = TextFileDialogHook(st);
+  run.ctx.namesChosenFiles = true;
   SecretInput in;
   in.name = "Bank";
   in.password = "b-pass";

@@ -1,0 +1,2 @@
+#include "session/FrontEnd.h"
+#include "textui/TextMenus.h"

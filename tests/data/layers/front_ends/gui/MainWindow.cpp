@@ -1,0 +1,1 @@
+#include "textui/TextUiContext.h"

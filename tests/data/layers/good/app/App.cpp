@@ -1,0 +1,3 @@
+#include "sync/sftp/Sftp.h"
+#include "platform/Files.h"
+#include "session/FrontEnd.h"

@@ -1,0 +1,3 @@
+#include "sync/share/Share.h"
+#include "settings/SaveDatabase.h"
+#include <string>
