@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace quorvel {
@@ -16,9 +18,22 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t gPending = 0;
 bool gInstalled = false;
 
-std::function<void(int)>& StopAction() {
-  static std::function<void(int)> action;
+std::function<void(const EarlyEnd&)>& Action() {
+  static std::function<void(const EarlyEnd&)> action;
   return action;
+}
+
+[[noreturn]] void EndBySignal(int signal) {
+  struct sigaction sa {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(signal, &sa, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);
 }
 
 extern "C" void RecordStopSignal(int signal) {
@@ -56,28 +71,22 @@ int PendingStopSignal() { return gPending; }
 
 void ClearStopSignal() { gPending = 0; }
 
-void SetStopAction(std::function<void(int signal)> action) { StopAction() = std::move(action); }
+void SetEarlyEndAction(std::function<void(const EarlyEnd& how)> action) { Action() = std::move(action); }
+
+void EndRunEarly(const EarlyEnd& how) {
+  // Taken out first: the clean-up may itself meet a signal or the end of input.
+  std::function<void(const EarlyEnd&)> action = std::move(Action());
+  Action() = nullptr;
+  if (action) action(how);
+  if (how.signal > 0) EndBySignal(how.signal);
+  std::fflush(nullptr);
+  std::exit(how.exitCode);
+}
 
 void ActOnStopSignal() {
   const int signal = gPending;
-  if (signal == 0 || !StopAction()) return;
-  // The action may wait for input itself (it must not run twice).
-  std::function<void(int)> action = std::move(StopAction());
-  StopAction() = nullptr;
-  action(signal);
-}
-
-void EndBySignal(int signal) {
-  struct sigaction sa {};
-  sa.sa_handler = SIG_DFL;
-  sigemptyset(&sa.sa_mask);
-  sigaction(signal, &sa, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+  if (signal == 0 || !Action()) return;
+  EndRunEarly(EarlyEnd{.signal = signal});
 }
 
 bool WaitForInput(int fd) {

@@ -1,8 +1,10 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP end a text or brief run the way Quit does. The handler only records
-// the signal; the run acts on it where that is safe: while it waits for input (WaitForInput) and
-// at the points that call ActOnStopSignal. The action itself (restore the terminal, drop an
-// untouched scratch copy, wipe the secrets, end the process) belongs to start-up.
+// Ending a run early. SIGINT, SIGTERM and SIGHUP end a text or brief run the way Quit does, and so
+// does a script that runs out with no terminal to go on from. The signal handler only records the
+// signal; the run acts on it where that is safe: while it waits for input (WaitForInput, which
+// InputLines uses) and at the points that call ActOnStopSignal. What the run does before it ends
+// (restore the terminal, drop an untouched scratch copy, wipe the secrets) is start-up's early-end
+// action; this file only ends the process after it.
 #include <functional>
 
 namespace quorvel {
@@ -17,14 +19,19 @@ int PendingStopSignal();
 // Forgets a recorded signal (tests).
 void ClearStopSignal();
 
-// What the run does with a recorded signal; it is expected not to return. Empty: nothing.
-void SetStopAction(std::function<void(int signal)> action);
-// Runs the stop action when a signal is recorded and an action is set. Returns when there is
-// nothing to do (or the action returned).
-void ActOnStopSignal();
+// How a run ends early: by a signal (signal > 0), else with an exit code.
+struct EarlyEnd {
+  int signal = 0;
+  int exitCode = 0;
+};
 
-// Ends the process by `signal` with its default disposition, so the parent sees how it ended.
-[[noreturn]] void EndBySignal(int signal);
+// Start-up's clean-up before an early end. It runs at most once and must not end the process.
+void SetEarlyEndAction(std::function<void(const EarlyEnd& how)> action);
+// Runs the early-end action, then ends the process: by the signal with its default disposition
+// (so the parent sees how it ended), else with the exit code.
+[[noreturn]] void EndRunEarly(const EarlyEnd& how);
+// Ends the run early when a signal is recorded and an early-end action is set; returns otherwise.
+void ActOnStopSignal();
 
 // Waits until `fd` has input (or end of input) without losing a signal that arrives just before
 // the wait. False when a stop signal is recorded.

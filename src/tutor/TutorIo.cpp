@@ -26,10 +26,8 @@ bool DefaultIsTerminal(std::FILE* f) {
   return fd >= 0 && isatty(fd) == 1;
 }
 
-void DefaultExit(int code) {
-  std::fflush(nullptr);
-  std::exit(code);
-}
+// The run's early-end action (when start-up set one) cleans up before the process ends.
+void DefaultExit(int code) { EndRunEarly(EarlyEnd{.exitCode = code}); }
 
 bool IsTerminal(TutorState& st, std::FILE* f) { return st.hooks.isTerminal ? st.hooks.isTerminal(f) : DefaultIsTerminal(f); }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "messages/Messages.h"
+#include "platform/StopSignals.h"
 #include "tutor/FieldTypes.h"
 #include "tutor/PromptStore.h"
 #include "tutor/Tutor.h"
@@ -155,8 +156,7 @@ int tutPromptCore(TutorState& st, int position, int mode, const TextPairs& pairs
     if (st.hooks.exit) {
       st.hooks.exit(kExitNoTerminal);
     } else {
-      std::fflush(nullptr);
-      std::exit(kExitNoTerminal);
+      EndRunEarly(EarlyEnd{.exitCode = kExitNoTerminal});
     }
   }
   return 0;
