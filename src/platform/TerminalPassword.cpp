@@ -31,9 +31,16 @@ bool ReadPasswordFromTerminal(const char* prompt, SecretString& out) {
   // Read byte by byte so nothing past the line stays in a buffer that is not wiped.
   SecureBytes line;
   bool gotLine = false;
-  char c;
+  char c = 0;
+  bool stopped = false;
   while (line.size() < 4096) {
+    // Ctrl-C or a closed terminal ends the entry (the run then ends as Quit does).
+    if (!WaitForInput(fd)) {
+      stopped = true;
+      break;
+    }
     ssize_t n = read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (c == '\n') {
       gotLine = true;
@@ -46,9 +53,10 @@ bool ReadPasswordFromTerminal(const char* prompt, SecretString& out) {
     // Nothing to do: the prompt's line end is cosmetic.
   }
   close(fd);
+  SecureWipe(&c, 1);
+  if (stopped) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   out.assign(std::string_view(reinterpret_cast<const char*>(line.data()), line.size()));
-  SecureWipe(&c, 1);
   return gotLine || !line.empty();
 }
 

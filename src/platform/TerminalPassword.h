@@ -7,8 +7,8 @@
 
 namespace quorvel {
 
-// True with the typed line (without its line end) in `out`; false when there is no terminal or
-// it reached end of input.
+// True with the typed line (without its line end) in `out`; false when there is no terminal, it
+// reached end of input, or a stop signal ended the entry.
 bool ReadPasswordFromTerminal(const char* prompt, SecretString& out);
 
 // Reads one line from descriptor `fd` (a pipe, a file or a terminal) byte by byte, so that nothing

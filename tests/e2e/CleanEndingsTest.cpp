@@ -2,20 +2,15 @@
 // script that runs out with no terminal to go on from. The terminal gets its echo back, a scratch
 // copy nothing was saved into is removed (so the next start does not report a crash), and one
 // that holds changes stays for the next start to recover.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <string>
 
 #include "e2e/E2eRun.h"
+#include "e2e/TerminalRun.h"
 
 namespace quorvel::test {
 namespace {
@@ -23,79 +18,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// quorvel in text mode on a terminal of its own (a pseudo-terminal), as a user runs it.
-class TerminalRun {
- public:
-  explicit TerminalRun(const Vault& v) {
-    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      std::string cfg = v.dir.str() + "/no-config";
-      setenv("XDG_CONFIG_DIRS", cfg.c_str(), 1);
-      execl(QUORVEL_BINARY, "quorvel", "-t", "-x", v.base.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~TerminalRun() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-
-  bool started() const { return pid_ > 0; }
-  // Reads the terminal until `text` shows; false after a minute without it.
-  bool WaitFor(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (seen_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline || !ReadSome(200)) return false;
-    }
-    return true;
-  }
-  void Type(const std::string& keys) {
-    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) ADD_FAILURE() << "typing";
-  }
-  bool Echo() const {
-    struct termios t {};
-    return tcgetattr(master_, &t) == 0 && (t.c_lflag & ECHO) != 0;
-  }
-  // Waits for the end (reading on, so the program never blocks on output); the wait status.
-  int End() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
-      ReadSome(50);
-    }
-    ended_ = true;
-    return status;
-  }
-  const std::string& seen() const { return seen_; }
-
- private:
-  bool ReadSome(int ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, ms) < 0) return false;
-    if ((p.revents & POLLIN) == 0) return (p.revents & (POLLHUP | POLLERR)) == 0;
-    char buf[4096];
-    ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    seen_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  std::string seen_;
-};
 
 bool EndedBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
 
@@ -114,6 +36,18 @@ TEST(CleanEndings, CtrlCAtTheMasterPasswordPromptRestoresTheTerminalAndLeavesNoS
   // The next runs do not take the interruption for a crash.
   EXPECT_EQ(v.Brief("nosuch", "pw").exitCode, 1);
   EXPECT_THAT(Flat(v.Text("pw\n5\n").out), Not(HasSubstr("appears to have ended unexpectedly")));
+}
+
+TEST(CleanEndings, CtrlCAtBriefModesPasswordPromptLeavesTheFolderAsItWas) {
+  Vault v;
+  ASSERT_EQ(v.Text(Create("pw") + "5\n").exitCode, 0);
+  TerminalRun run(v, {"-n", "bank", "-w", ""});
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.WaitFor("Master password: ")) << run.seen();
+  run.Type("\x03");
+  EXPECT_TRUE(EndedBy(run.End(), SIGINT)) << run.seen();
+  EXPECT_TRUE(run.Echo());
+  EXPECT_THAT(v.Files(), ElementsAre("PASSWD_0", "PasswdSettings.ini"));
 }
 
 TEST(CleanEndings, ATerminationRequestOrAClosedTerminalKeepsOnlyAScratchFileHoldingChanges) {

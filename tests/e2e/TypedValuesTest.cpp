@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/E2eRun.h"
+#include "e2e/TerminalRun.h"
 
 namespace quorvel::test {
 namespace {
@@ -48,6 +49,38 @@ TEST(TypedValues, ASemicolonInAScriptIsWrittenBackslashSemicolon) {
   ProgramRun r = v.Text(Create("m\\;p") + "3\n" + AddSecretAnswers("semi", "", "", "ab\\;cd") + "5\n5\n");
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(v.Brief("semi", "m;p").out, "ab;cd\n");
+}
+
+// Typed at the terminal, a text answer is the line as typed: ";" belongs to it.
+TEST(TypedValues, ASemicolonTypedAtTheTerminalBelongsToTheAnswer) {
+  Vault v;
+  TerminalRun run(v);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.WaitFor("[ENTAMPW]")) << run.seen();
+  run.Type("m;p\n");
+  ASSERT_TRUE(run.WaitFor("[RENTAMPW]")) << run.seen();
+  run.Type("m;p\n");
+  ASSERT_TRUE(run.WaitFor("[MAIN MENU]")) << run.seen();
+  run.Type("3\n");
+  ASSERT_TRUE(run.WaitFor("[EDIT MENU]")) << run.seen();
+  run.Type("1\n");
+  for (const char* answer : {"semi;name", "", "me;you", "ab;cd"}) {
+    ASSERT_TRUE(run.WaitFor("::")) << run.seen();
+    run.Type(std::string(answer) + "\n");
+  }
+  ASSERT_TRUE(run.WaitFor("[YESNO]")) << run.seen();
+  run.Type("1\n");
+  ASSERT_TRUE(run.WaitFor("\"semi;name\" saved...")) << run.seen();
+  // At a terminal each action ends with the clear-screen question (No).
+  for (const char* answer : {"2", "5", "2", "5"}) {
+    ASSERT_TRUE(run.WaitFor("::")) << run.seen();
+    run.Type(std::string(answer) + "\n");
+  }
+  ASSERT_TRUE(run.WaitFor("press <return> to continue")) << run.seen();
+  run.Type("\n");
+  const int status = run.End();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.seen();
+  EXPECT_EQ(v.Brief("semi;name", "m;p").out, "ab;cd\n");
 }
 
 }  // namespace
