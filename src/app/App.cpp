@@ -75,6 +75,7 @@ void StartGuiOrFallBack(Program& program, const FrontEnds& fronts) {
   if (reason == nullptr) {
     program.frontEnd = fronts.gui;
     program.frontEndStarted = true;
+    InstallMessageSink(fronts.gui->Messages());
     return;
   }
   std::fprintf(stderr, "quorvel: %s; running in text mode.\n", reason);
@@ -98,12 +99,16 @@ bool SettleMode(Program& program, const FrontEnds& fronts) {
   if (fronts.text->Start(FrontEndOptionsOf(program)) != 0) return false;
   program.frontEnd = fronts.text;
   program.frontEndStarted = true;
+  InstallMessageSink(fronts.text->Messages());
   return true;
 }
 
 void Shutdown(Program& program) {
   const StartSteps& steps = program.steps;
-  if (program.frontEndStarted) program.frontEnd->Stop();
+  if (program.frontEndStarted) {
+    program.frontEnd->Stop();
+    InstallMessageSink(nullptr);
+  }
   program.frontEndStarted = false;
   program.frontEnd = nullptr;
   if (steps.releaseResources) steps.releaseResources(program);
