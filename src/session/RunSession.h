@@ -27,9 +27,8 @@ struct RunSession {
   const char* productName;
   const char* productVersion;
   const char* copyright;
-  // The help's index page (its folder holds the topics) and whether start-up found it.
-  std::string helpPath{};
-  bool helpAvailable = false;
+  // The help's entry page; the topic pages sit beside it. Empty when the program found none.
+  std::string helpPage{};
 };
 
 // Saves the table where the run saves: the file the create flow is writing, else the working file.

@@ -110,6 +110,18 @@ int DeleteRemoteFile(SyncContext& ctx, const std::string& id, const std::string&
   }
 }
 
+void RemoveOtherCopiesNamed(SyncContext& ctx, const std::string& name, const std::string& keepId) {
+  if (ctx.type() != kRemoteCloudAtCost) return;
+  std::vector<CloudAtCostFile>& files = ctx.cac.files;
+  for (auto it = files.begin(); it != files.end();) {
+    if (it->name == name && it->code != keepId && CacDeleteByCode(ctx.cac, it->code) == kCacOk) {
+      it = files.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 int MakeRemoteDirs(SyncContext& ctx) {
   if (ctx.type() == kRemoteShare) return ShareMakeDirs(ctx.remote(), ctx.share) == kShareOk ? 0 : 1;
   return 0;

@@ -27,6 +27,12 @@ int GetRemoteFile(SyncContext& ctx, const std::string& name, const std::string& 
 // Deletes the remote file (Cloud at Cost by its ID). 0, or the backend's failure code.
 int DeleteRemoteFile(SyncContext& ctx, const std::string& id, const std::string& name);
 
+// Cloud at Cost keeps files by code, so an upload under a name that is there already adds a
+// second file of that name (a sync cut after an upload leaves such unlisted files). Deletes every
+// listed file called `name` except the one with ID `keepId`. The other backends replace by name
+// and need nothing here.
+void RemoveOtherCopiesNamed(SyncContext& ctx, const std::string& name, const std::string& keepId);
+
 // Creates the remote folder chain of the parsed location (the share; SFTP makes its chain while
 // it connects; FTP and Cloud at Cost have none). 0 or 1.
 int MakeRemoteDirs(SyncContext& ctx);

@@ -42,6 +42,8 @@ int RemoteRotation(SyncContext& ctx, const std::string& settingsTemp, const std:
   }
   if (SyncJobKilled(ctx.state)) return kRotationUploadFailed;
 
+  // A copy of that name left unlisted by a cut sync would otherwise stand beside the new one.
+  RemoveOtherCopiesNamed(ctx, name, "");
   std::string id;
   if (PutRemoteFile(ctx, working, name, id) != kPutOk) {
     return list.Count() == 0 ? kRotationFirstUploadFailed : kRotationUploadFailed;

@@ -7,8 +7,9 @@
 #include <system_error>
 
 #include "messages/Messages.h"
-#include "settings/TempFileName.h"
 #include "settings/MergeWrite.h"
+#include "settings/TempFileName.h"
+#include "store/RemoteSettings.h"
 #include "store/TagTime.h"
 #include "sync/RemoteOperations.h"
 #include "sync/RemoteRotation.h"
@@ -29,7 +30,8 @@ struct TempFiles {
 };
 
 // Whatever happens, the sync ends idle: the backend session closed (a failed step must not leave
-// a server connection open), the remote list dropped, and the flag cleared.
+// a server connection open), the remote list dropped, the remote settings read from the table
+// again, and the flag cleared.
 class SyncRun {
  public:
   explicit SyncRun(SyncContext& ctx) : ctx_(ctx) {
@@ -40,6 +42,8 @@ class SyncRun {
   ~SyncRun() {
     if (connected) LogoutRemote(ctx_);
     ctx_.list() = RemoteKeptFiles{};
+    // From now on the remote settings are the (merged) table's, as after any load.
+    ParseRemoteSettingsRecord(ctx_.save.session.table, ctx_.remote());
     ctx_.state.syncInProgress = false;
   }
   SyncRun(const SyncRun&) = delete;
@@ -93,21 +97,14 @@ bool MergeRemoteCopy(SyncContext& ctx, const std::string& databaseTemp) {
 }
 
 // Replaces the remote settings copy. The path-based backends write it under a staging name and
-// rename it over the old one; Cloud at Cost keeps files by code, so the old copy is deleted
-// once the new one is there. Either way the remote is never left without a settings copy.
+// rename it over the old one; on Cloud at Cost the old copy is deleted once the new one is
+// there. Either way the remote is never without a settings copy.
 bool ReplaceSettingsCopy(SyncContext& ctx, const std::string& settingsTemp) {
-  std::string oldId;
-  bool hadOld = false;
-  if (ctx.type() == kRemoteCloudAtCost) {
-    const int index = RemoteFileExists(ctx, kRemoteSettingsCopyName);
-    hadOld = RemotePresent(ctx.type(), index);
-    if (hadOld) oldId = ctx.cac.files[static_cast<std::size_t>(index) - 1].code;
-  }
   std::string id;
   if (SyncJobKilled(ctx.state) || PutRemoteFile(ctx, settingsTemp, kRemoteSettingsCopyName, id) != kPutOk) {
     return Fails("Unable to save the remote settings file!\nAborting sync...");
   }
-  if (hadOld) DeleteRemoteFile(ctx, oldId, kRemoteSettingsCopyName);
+  RemoveOtherCopiesNamed(ctx, kRemoteSettingsCopyName, id);
   return true;
 }
 
@@ -127,8 +124,7 @@ int SyncRemote(SyncContext& ctx) {
     ReportMessage("Unable to retrieve remote file for sync!\nAborting sync...");
     return kSyncFailed;
   }
-  const bool merged = MergeRemoteCopy(ctx, temp.database);
-  if (!merged) return kSyncFailed;
+  if (!MergeRemoteCopy(ctx, temp.database)) return kSyncFailed;
 
   if (RemoteRotation(ctx, temp.settings) != kRotationOk) {
     ReportMessage("Unable to save remote file!\nAborting sync...");

@@ -78,6 +78,7 @@ struct TextUiContext {
 
   LockState lock{};
   GeneratorState ownGenerator{};
+  std::string helpPage{};  // the help's entry page, shown on the about screen; empty when none was found
   SyncState* syncState = nullptr;  // the run's sync flags: Ctrl-C during a sync stops it
 
   GeneratorState& Generator() { return generator != nullptr ? *generator : ownGenerator; }

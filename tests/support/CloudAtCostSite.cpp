@@ -91,6 +91,13 @@ bool CloudAtCostSite::Running() {
   return true;
 }
 
+bool CloudAtCostSite::WaitForExit(int ms) {
+  for (int waited = 0; Running() && waited < ms; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return !Running();
+}
+
 void CloudAtCostSite::Stop() {
   if (!Running()) return;
   kill(pid_, SIGTERM);

@@ -46,6 +46,8 @@ class CloudAtCostSite {
   void Start();
   // False once the server has exited (a "die-on-upload" fault ends it).
   bool Running();
+  // Waits up to `ms` for the server to exit on its own; true when it has.
+  bool WaitForExit(int ms);
 
   const std::string& url() const { return url_; }
   const std::string& user() const { return options_.user; }

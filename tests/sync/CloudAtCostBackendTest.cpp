@@ -25,6 +25,12 @@ constexpr const char* kTalkProblem =
     "My Vaultrix is having a problem trying to communicate with the remote Cloud-at-Cost server...\nTry again later.";
 constexpr const char* kLoginFailed = "Login failed - likely a problem with account credential";
 
+// A fault name as a test name ("upload-bad-start" -> "upload_bad_start").
+std::string Identifier(std::string text) {
+  std::replace(text.begin(), text.end(), '-', '_');
+  return text;
+}
+
 CloudAtCostSiteOptions Options(int pageSize, const char* faults = "", bool https = false) {
   CloudAtCostSiteOptions o;
   o.pageSize = pageSize;
@@ -176,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadUpload{"upload-short-answer", "upload response length was not 27 bytes long!",
                                 "Try re-syncing - if that doesn't work"},
                       BadUpload{"upload-bad-start", "Invalid upload response! something went wrong\n",
-                                "It appears that the Cload-at-Cost web page has changed its format"}));
+                                "It appears that the Cload-at-Cost web page has changed its format"}),
+    [](const ::testing::TestParamInfo<BadUpload>& info) { return Identifier(info.param.fault); });
 
 struct BadListing {
   const char* fault;
@@ -194,7 +201,8 @@ TEST_P(CloudAtCostBadListing, EndsWithoutHangingOrCrashing) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, CloudAtCostBadListing,
                          ::testing::Values(BadListing{"listing-garbage", 0}, BadListing{"listing-no-heading", 0},
-                                           BadListing{"listing-ignores-page", 2}));
+                                           BadListing{"listing-ignores-page", 2}),
+                         [](const ::testing::TestParamInfo<BadListing>& info) { return Identifier(info.param.fault); });
 
 TEST_F(CloudAtCostBackend, ChangedMembersPageFailsTheLogin) {
   Start(Options(2, "login-changed"));
@@ -231,7 +239,7 @@ TEST_F(CloudAtCostBackend, ServerGoneMidUploadIsReported) {
   EXPECT_GT(rc, 0) << "a libcurl code";
   EXPECT_TRUE(code.empty());
   EXPECT_TRUE(messages.Saw(kTalkProblem)) << messages.Transcript();
-  EXPECT_FALSE(site->Running());
+  EXPECT_TRUE(site->WaitForExit(5000));
   EXPECT_TRUE(site->Files().empty());
 }
 
@@ -287,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"http://127.0.0.1:8080/user/x.php?y=1", "http://127.0.0.1:8080"},
                       SiteCase{"HTTPS://files.example.org/", "https://files.example.org"},
                       SiteCase{"http://user:pw@[::1]:81/", "http://[::1]:81"}, SiteCase{"http://", ""},
-                      SiteCase{"https://bad host/", ""}));
+                      SiteCase{"https://bad host/", ""}),
+    [](const ::testing::TestParamInfo<SiteCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(CloudAtCostBackend, UnreadableUrlLocationIsReportedNotReplacedByTheService) {
   EXPECT_EQ(CacConnect(session, "https://", SecretString("u"), SecretString("p"), jobKilled), kCacErrorSetup);

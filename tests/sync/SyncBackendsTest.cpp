@@ -1,6 +1,6 @@
 // The driver's dispatch through the SFTP, FTP and Cloud at Cost backends: a remote that already
 // holds copies (and says to keep two) gets the next copy, loses its oldest one (by name, or by
-// its file code on Cloud at Cost) and ends with exactly one settings copy.
+// its file code on Cloud at Cost) and ends with exactly one settings copy and one file per name.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +94,8 @@ TEST_P(SyncBackendsTest, RotationAndTheSettingsCopyThroughTheBackend) {
   const std::string listFile = work.str() + "/list.txt";
   ASSERT_EQ(WriteRemoteSettings(listFile, remote), kSettingsWriteOk);
   Seed("PasswdSettings.txt", ReadFileBytes(listFile));
+  // What a sync cut after its upload leaves: a copy under the next name, not in the list.
+  Seed("PASSWD_2.txt", "left by a cut sync");
 
   auto b = Client("B");
   b->Put("Shop", "shopper", "s-pass", "03-02-2024  10:00:00");

@@ -98,6 +98,8 @@ TEST_P(SyncShareTest, FirstSyncToAnEmptyRemoteUploadsTheFirstCopyAndTheList) {
   EXPECT_EQ(RemoteSecrets("PASSWD_0.txt", "alpha secret"), (Secrets{{"Mail", "me/m-pass"}}));
   EXPECT_EQ(FolderNames(tmp()), std::vector<std::string>{});
   EXPECT_FALSE(c.a.state.syncInProgress);
+  EXPECT_EQ(c.a.remote.type, kRemoteShare);
+  EXPECT_EQ(c.a.remote.location, Spec().location);
   EXPECT_EQ(c.a.sync.list().Count(), 0);
   EXPECT_EQ(rec.progress().back(), "done!");
 }

@@ -1,6 +1,8 @@
 // Splitting an SFTP location into host, port and path.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "sync/sftp/SftpBackend.h"
 
 namespace quorvel::test {
@@ -13,6 +15,8 @@ struct LocationCase {
   const char* port;
   const char* path;
 };
+
+void PrintTo(const LocationCase& c, std::ostream* os) { *os << '"' << c.location << '"'; }
 
 class SftpLocationCases : public ::testing::TestWithParam<LocationCase> {};
 

@@ -66,6 +66,21 @@ TEST_F(SftpOperations, AFileInTheFolderChainStopsTheFetch) {
   EXPECT_TRUE(rec.Saw("\"vault\" exists but is not a directory. Unable to open this folder.\n")) << rec.Transcript();
 }
 
+TEST_F(SftpOperations, NoServerOnThePortIsReported) {
+  ASSERT_TRUE(StartServer());
+  server->Stop();
+  EXPECT_NE(Connect(), 0);
+  const std::string port = std::to_string(server->port());
+  ASSERT_EQ(rec.messages().size(), 2u) << rec.Transcript();
+  EXPECT_EQ(rec.messages()[0].text.rfind("In DownloadSftpFiles: connect error = ", 0), 0u) << rec.Transcript();
+  EXPECT_EQ(rec.messages()[1].text.rfind("failed to connect to 127.0.0.1 on port " + port + "!\n", 0), 0u)
+      << rec.Transcript();
+  EXPECT_FALSE(session.IsOpen());
+  EXPECT_EQ(DownloadSftpFiles(session, SftpAccount{"host:http", "u", "p", data.str()}, SettingsTemp().c_str(), killed),
+            -1);
+  EXPECT_TRUE(rec.Saw("Can't parse remote server host:http\n"));
+}
+
 TEST_F(SftpOperations, JobKilledStopsBetweenSteps) {
   ASSERT_TRUE(StartServer());
   killed = true;
