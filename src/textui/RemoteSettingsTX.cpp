@@ -27,10 +27,14 @@ void ShowDraft(TextUiContext& ctx, const RemoteDraft& d) {
   PrintFTX(ctx, "  4)  Password    = \"%s\"", d.password.c_str());
 }
 
-void AskValue(TextUiContext& ctx, const char* what, SecretString& value) {
+// The remote password's answer is masked in the logs.
+void AskValue(TextUiContext& ctx, const char* what, SecretString& value, bool secret = false) {
   for (;;) {
     SecretString answer;
-    if (!AskLineTX(ctx, kPromptChangeRemote, {{"WHAT", what}, {"STATE", value.view()}}, answer)) return;
+    const TextPairs pairs = {{"WHAT", what}, {"STATE", value.view()}};
+    const bool answered = secret ? AskSecretLineTX(ctx, kPromptChangeRemote, pairs, answer)
+                                 : AskLineTX(ctx, kPromptChangeRemote, pairs, answer);
+    if (!answered) return;
     if (!FieldFitsTX(answer, what)) continue;
     value = answer;
     return;
@@ -103,7 +107,7 @@ int RemoteSettingsTX(TextUiContext& ctx) {
         AskValue(ctx, "Account or User Name", d.user);
         break;
       case kPassword:
-        AskValue(ctx, "Password", d.password);
+        AskValue(ctx, "Password", d.password, true);
         break;
       case kStore:
         return Store(ctx, d);
