@@ -101,8 +101,8 @@ void GuiFrontEnd::Attach(RunSession& run) {
                                                  .productVersion = run.productVersion,
                                                  .copyright = run.copyright,
                                                  .dataFolder = {},
-                                                 .helpPath = run.helpPath,
-                                                 .helpAvailable = run.helpAvailable,
+                                                 .helpPath = run.helpPage,
+                                                 .helpAvailable = !run.helpPage.empty(),
                                                  .customBuild = QUORVEL_CUSTOM_BUILD != 0});
   GuiHooks& hooks = ctx_->hooks;
   hooks.save = [&run] { return SaveSession(run); };

@@ -46,6 +46,8 @@ int DeleteSecretTX(TextUiContext& ctx);
 int ChangeMasterPasswordTX(TextUiContext& ctx, bool creating);
 
 int OptionsMenuTX(TextUiContext& ctx);
+// Runs the sync hook; Ctrl-C during it sets the run's JobKilled flag. The sync's result.
+int SyncTX(TextUiContext& ctx);
 void AboutTX(TextUiContext& ctx);
 int ManageGlobalOptionFrmTX(TextUiContext& ctx);
 int RemoteSettingsTX(TextUiContext& ctx);
