@@ -39,6 +39,8 @@ AuxPairsFrm::AuxPairsFrm(std::string_view name, int current, QWidget* parent)
   auto* form = new QFormLayout(this);
   form->addRow(label, count_);
   form->addRow(buttons);
+  // Wide enough for the caption to show in full.
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2);
 
   connect(count_, &QSpinBox::valueChanged, this, &AuxPairsFrm::CountChanged);
   connect(accept, &QPushButton::clicked, this, &AuxPairsFrm::Accept);

@@ -147,8 +147,10 @@ void ChangeSysFrm::WatchField(QLineEdit* edit) { edit->installEventFilter(this);
 
 bool ChangeSysFrm::eventFilter(QObject* watched, QEvent* event) {
   if (copyMode_ && event->type() == QEvent::FocusIn) {
-    if (const SecretString* text = StoredText(watched)) {
-      CopySecretToClipboard(ctx_, QString::fromUtf8(text->c_str(), static_cast<qsizetype>(text->size())));
+    if (const SecretString* stored = StoredText(watched)) {
+      QString text = SecretToQString(*stored);
+      CopySecretToClipboard(ctx_, text);
+      WipeQString(text);
     }
   }
   return QDialog::eventFilter(watched, event);

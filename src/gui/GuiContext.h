@@ -40,7 +40,8 @@ struct GuiHooks {
   // Merge and write file with their file dialogs and messages.
   std::function<int()> merge;
   std::function<int()> writeFile;
-  // Synchronises with the remote copy (only called when a remote type is set).
+  // Synchronises with the remote copy: 0 done, 1 failed. Only called when a remote type is set,
+  // from inside the sync progress window, which shows its progress lines.
   std::function<int()> sync;
   // The hash-cycle count suggested for this machine. Unset: the current setting.
   std::function<int()> suggestedHashCycles;

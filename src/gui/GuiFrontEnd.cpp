@@ -109,6 +109,9 @@ void GuiFrontEnd::Attach(RunSession& run) {
   hooks.writeSettings = [&run] { return WriteSessionSettings(run); };
   hooks.merge = [&run] { return MergeIntoSession(run); };
   hooks.writeFile = [&run] { return WriteSessionToFile(run); };
+  // The sync runs inside its progress window; closing the window sets the run's JobKilled.
+  hooks.sync = [&run] { return SyncSessionWithRemote(run); };
+  ctx_->jobKilled = &run.sync.JobKilled;
   hooks.suggestedHashCycles = [] { return SuggestedHashCycles(); };
   hooks.passwordUsable = [](std::string_view pw) { return MasterPasswordUsable(pw); };
 }

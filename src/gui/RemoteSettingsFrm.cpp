@@ -12,6 +12,7 @@
 #include "gui/SecretText.h"
 #include "messages/Messages.h"
 #include "store/RemoteSettings.h"
+#include "sync/cloudatcost/CloudAtCostBackend.h"
 
 namespace quorvel {
 
@@ -63,7 +64,7 @@ RemoteSettingsFrm::RemoteSettingsFrm(GuiContext& ctx, QWidget* parent) : QDialog
   const bool known = remote.type >= kRemoteNone && remote.type <= kRemoteShare;
   type_->setCurrentIndex(known ? remote.type : -1);
   if (remote.type == kRemoteCloudAtCost) {
-    location_->setText(QString::fromLatin1(kCloudAtCostLocation));
+    location_->setText(QString::fromLatin1(kCloudAtCostMembersPage));
   } else if (remote.type > kRemoteCloudAtCost) {
     SetEditSecret(*location_, remote.location);
   }
@@ -83,7 +84,7 @@ RemoteSettingsFrm::~RemoteSettingsFrm() {
 
 void RemoteSettingsFrm::TypeChosen(int type) {
   ClearSecretEdit(*location_);
-  if (type == kRemoteCloudAtCost) location_->setText(QString::fromLatin1(kCloudAtCostLocation));
+  if (type == kRemoteCloudAtCost) location_->setText(QString::fromLatin1(kCloudAtCostMembersPage));
 }
 
 void RemoteSettingsFrm::Store() {

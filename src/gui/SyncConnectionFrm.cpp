@@ -15,7 +15,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr int kLineCharacters = 64;  // size of the progress area, in average characters
+constexpr int kLineCharacters = 80;  // size of the progress area, in average characters
 constexpr int kVisibleLines = 14;
 
 }  // namespace

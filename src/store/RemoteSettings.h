@@ -20,9 +20,6 @@ inline constexpr std::int32_t kRemoteFtp = 2;
 inline constexpr std::int32_t kRemoteSftp = 3;
 inline constexpr std::int32_t kRemoteShare = 4;
 
-// The Cloud at Cost members page: the location that goes with that remote type.
-inline constexpr const char* kCloudAtCostLocation = "https://cloudatcost.example/";
-
 // Update flag values.
 inline constexpr std::uint8_t kRemoteUpdateNone = 0;
 inline constexpr std::uint8_t kRemoteUpdateKeepDate = 1;  // any other non-zero value renews the date

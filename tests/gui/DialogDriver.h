@@ -62,6 +62,30 @@ inline void TypeNumber(QSpinBox* spin, int value) {
   QTest::keyClick(spin, Qt::Key_Tab);
 }
 
+// The widgets Tab visits in `dialog`, in order, and whether that order is the reading order
+// (top to bottom, and left to right within a line).
+struct TabWalk {
+  QStringList names;
+  QString outOfOrder;  // the first widget reached out of reading order, empty when none
+};
+inline TabWalk WalkTabOrder(QWidget& dialog) {
+  TabWalk walk;
+  QRect previous;
+  for (QWidget* w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain()) {
+    if (!w->isVisibleTo(&dialog) || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) == 0) continue;
+    if (w->focusProxy() != nullptr) continue;
+    const QRect r(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+    walk.names << w->objectName();
+    if (!previous.isNull() && walk.outOfOrder.isEmpty()) {
+      const bool sameLine = r.top() < previous.bottom() && previous.top() < r.bottom();
+      const bool forward = sameLine ? r.left() >= previous.right() : r.top() >= previous.bottom();
+      if (!forward) walk.outOfOrder = w->objectName() + QStringLiteral(" after ") + walk.names[walk.names.size() - 2];
+    }
+    previous = r;
+  }
+  return walk;
+}
+
 // Runs `answer` on the next modal dialog of type T once it is showing (the click that opens it
 // blocks in exec() until `answer` closes it).
 template <class T>
