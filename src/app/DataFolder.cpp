@@ -11,6 +11,7 @@
 #include "messages/Messages.h"
 #include "platform/AppDataFolder.h"
 #include "platform/FileOps.h"
+#include "settings/KeptCopies.h"
 
 namespace quorvel {
 
@@ -53,11 +54,16 @@ std::string SettleBaseFolder(const DiscoveryInputs& inputs, StartupLog& log) {
 }
 
 // Reads the settings; an empty or unreadable file is replaced by a default one and read again.
-bool ReadSettingsAtStart(const DiscoveryInputs& inputs, SettingsState& settings, const DataLocations& paths) {
-  int rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, inputs.settingsOptions);
+// `copiesFound`: database copies lie in the folder, so an empty file is no first run and its
+// first-run notice would mislead.
+bool ReadSettingsAtStart(const DiscoveryInputs& inputs, SettingsState& settings, const DataLocations& paths,
+                         bool copiesFound) {
+  SettingsReadOptions options = inputs.settingsOptions;
+  if (copiesFound) options.showFirstRunHelp = [] { return true; };
+  int rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, options);
   if (rc == kSettingsCannotOpen || rc == kSettingsEmpty) {
     WriteLocalSettings(paths.settingsPath, settings);
-    rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, inputs.settingsOptions);
+    rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, options);
   }
   // A damaged settings file must not be taken for a first run: that would start a new, empty
   // database and lose track of the kept copies.
@@ -195,6 +201,19 @@ void RemoveUnfinishedWrites(const std::string& dataFolder) {
   }
 }
 
+// The settings list was lost while copies remain: list them by their own save dates (the newest
+// is then opened) instead of starting a new database whose rotation would write over them.
+void AdoptFoundCopies(const LocalKeptFiles& found, SettingsState& settings, const DataLocations& paths) {
+  settings.local.BackupFileName = found.BackupFileName;
+  settings.local.BackupFileDate = found.BackupFileDate;
+  settings.firstRun = false;
+  WriteLocalSettings(paths.settingsPath, settings);
+  ReportMessage(
+      "The settings file listed no database files, but %i were found in %s.\nThe list was rebuilt from their "
+      "save dates; the newest, %s, will be opened.%!",
+      found.Count(), paths.dataFolder.c_str(), found.BackupFileName.back().c_str());
+}
+
 }  // namespace
 
 int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, DataLocations& paths) {
@@ -219,10 +238,13 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   paths.scratchPath = paths.dataFolder + kScratchFileName;
   RemoveUnfinishedWrites(paths.dataFolder);
 
-  if (!ReadSettingsAtStart(inputs, settings, paths)) {
+  LocalKeptFiles found;
+  FindKeptCopies(paths.dataFolder, found);
+  if (!ReadSettingsAtStart(inputs, settings, paths, found.Count() > 0)) {
     ShowLog(log);
     return kDiscoveryNotFound;
   }
+  if (settings.local.Count() == 0 && found.Count() > 0) AdoptFoundCopies(found, settings, paths);
 
   // A scratch file left behind means the last run ended abnormally; it is dealt with before any
   // kept copy is chosen.

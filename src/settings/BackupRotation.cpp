@@ -62,6 +62,17 @@ void AfterRotationFailure(SaveContext& ctx) {
   if (SevereErrorDialog(ctx) == kIdCancel) WriteSettings(ctx);
 }
 
+// A new copy never takes the name of a file already there (a copy the list lost track of, or a
+// file of the user's): it moves on to the next free number. Empty when no name fits the path.
+std::string FreeBackupName(std::string name) {
+  while (name.size() < kLongPathSize && PathExists(name)) name = NextBackupName(name);
+  if (name.size() >= kLongPathSize) {
+    ReportMessage("Error updating backup file name data.");
+    return {};
+  }
+  return name;
+}
+
 }  // namespace
 
 std::int64_t BackupAgeMinutes(const std::string& newestTag, const std::string& nowTag) {
@@ -96,9 +107,8 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
 
   std::string backupName;
   if (list.Count() == 0) {
-    backupName = ctx.paths.databasePath + "_0";
-    if (backupName.size() >= kLongPathSize) {
-      ReportMessage("Error updating backup file name data.");
+    backupName = FreeBackupName(ctx.paths.databasePath + "_0");
+    if (backupName.empty()) {
       ctx.settings.saveFailed = true;
       return;
     }
@@ -110,9 +120,8 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
     backupName = list.BackupFileName.back();
     std::int64_t age = BackupAgeMinutes(list.BackupFileDate.back(), nowTag);
     if (list.MinAgeDifference == 0 || age > list.MinAgeDifference) {
-      backupName = NextBackupName(backupName);
-      if (backupName.size() >= kLongPathSize) {
-        ReportMessage("Error updating backup file name data.");
+      backupName = FreeBackupName(NextBackupName(backupName));
+      if (backupName.empty()) {
         ctx.settings.saveFailed = true;
         return;
       }

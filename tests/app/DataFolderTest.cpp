@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -252,6 +253,54 @@ TEST_F(DataFolderTest, DamagedSettingsFileDoesNotStartAFreshDatabase) {
   EXPECT_EQ(rec.messages().front().text, "Bad settings file. Start string missing or corrupt.");
   EXPECT_FALSE(fs::exists(Scratch()));
   EXPECT_EQ(ReadFileBytes(DataFolder() / "PasswdSettings.ini"), "not a settings file\n");
+}
+
+// A lost list (settings file missing, empty, or rewritten with no entries) while database copies
+// remain: the copies are listed again by their own save dates and the newest is opened, with one
+// notice and no first-run flow.
+TEST_F(DataFolderTest, LostListIsRebuiltFromTheCopiesInTheFolder) {
+  enum class Lost { Missing, Empty, NoEntries };
+  for (Lost lost : {Lost::Missing, Lost::Empty, Lost::NoEntries}) {
+    TempDir base;
+    fs::path data = base.path() / "passwdData";
+    fs::create_directory(data);
+    const std::string marker = "0s0t0a0r0t0o0f0f0i0l0e0\n 19\n";
+    // Save dates, not numbers, say which copy is newest.
+    const std::pair<const char*, int> copies[] = {{"PASSWD_0", 10}, {"PASSWD_1", 300}, {"PASSWD_2", 200}};
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& [name, age] : copies) {
+      WriteFileBytes(data / name, marker + name);
+      fs::last_write_time(data / name, now - std::chrono::minutes(age));
+    }
+    WriteFileBytes(data / "PASSWD_notes", "not a database");
+    if (lost == Lost::Empty) WriteFileBytes(data / "PasswdSettings.ini", "");
+    if (lost == Lost::NoEntries) {
+      SettingsState none;
+      ASSERT_EQ(WriteLocalSettings((data / "PasswdSettings.ini").string(), none), kSettingsWriteOk);
+    }
+
+    MessageRecorder rec;
+    SettingsState settings;
+    DataLocations paths;
+    DiscoveryInputs in;
+    in.baseOverride = base.str();
+    ASSERT_EQ(DiscoverDatabase(in, settings, paths), kDiscoveryOk);
+    EXPECT_FALSE(settings.firstRun);
+    EXPECT_EQ(paths.databasePath, (data / "PASSWD_0").string());
+    EXPECT_EQ(ReadFileBytes(data / "PASSWD"), marker + "PASSWD_0");
+    ASSERT_EQ(rec.messages().size(), 1u) << rec.Transcript();
+    EXPECT_EQ(rec.messages()[0].text.rfind("The settings file listed no database files, but 3 were found in " +
+                                               data.string() + "/.",
+                                           0),
+              0u)
+        << rec.Transcript();
+
+    SettingsState reread;
+    ASSERT_EQ(ReadSettings(paths.settingsPath, kSettingsKindLocal, reread), kSettingsOk);
+    const std::string d = data.string() + "/";
+    EXPECT_EQ(reread.local.BackupFileName,
+              (std::vector<std::string>{d + "PASSWD_1", d + "PASSWD_2", d + "PASSWD_0"}));
+  }
 }
 
 TEST_F(DataFolderTest, SecondInstanceOnTheSameFolderIsRefused) {

@@ -115,6 +115,26 @@ TEST_F(RotationTest, NonDigitsAfterTheUnderscoreGetUnderscoreOneNext) {
   EXPECT_EQ(ReadFileBytes(Data("PASSWD_old")), "old");
 }
 
+// A file the list does not hold is never written over: the new copy takes the next free number.
+TEST_F(RotationTest, NewCopyNeverReplacesAFileTheListDoesNotHold) {
+  AnswerSink sink;
+  WriteFileBytes(Data("PASSWD_0"), "unlisted 0");
+  Scratch("first");
+  RotateBackups(ctx, kNow);
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_0")), "unlisted 0");
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_1")), "first");
+
+  WriteFileBytes(Data("PASSWD_2"), "unlisted 2");
+  WriteFileBytes(Data("PASSWD_3"), "unlisted 3");
+  Scratch("second");
+  RotateBackups(ctx, kNow);
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_2")), "unlisted 2");
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_3")), "unlisted 3");
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_4")), "second");
+  EXPECT_EQ(ReadBack().local.BackupFileName, (std::vector<std::string>{Data("PASSWD_1"), Data("PASSWD_4")}));
+  EXPECT_TRUE(sink.messages.empty()) << sink.Transcript();
+}
+
 TEST_F(RotationTest, FullListDeletesTheOldestCopy) {
   AnswerSink sink;
   ListCopies(20);
