@@ -244,6 +244,8 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
     ShowLog(log);
     return kDiscoveryNotFound;
   }
+  // The list holds full paths, but a copied or moved folder must work on its own copies only.
+  ResolveKeptCopies(settings.local, paths.dataFolder);
   if (settings.local.Count() == 0 && found.Count() > 0) AdoptFoundCopies(found, settings, paths);
 
   // A scratch file left behind means the last run ended abnormally; it is dealt with before any

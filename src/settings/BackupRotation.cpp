@@ -9,6 +9,7 @@
 #include "messages/ErrorText.h"
 #include "messages/Messages.h"
 #include "platform/FileOps.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsFile.h"
 #include "settings/SevereError.h"
 #include "store/TagTime.h"
@@ -104,6 +105,9 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
     return;
   }
   const std::string& working = ctx.paths.workingPath;
+  // Copies are only ever named, replaced or deleted inside this run's data folder, whatever
+  // paths the list was given.
+  if (!ctx.paths.dataFolder.empty()) ResolveKeptCopies(list, ctx.paths.dataFolder);
 
   std::string backupName;
   if (list.Count() == 0) {

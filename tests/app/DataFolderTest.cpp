@@ -303,6 +303,33 @@ TEST_F(DataFolderTest, LostListIsRebuiltFromTheCopiesInTheFolder) {
   }
 }
 
+// The list names copies by full path; a copied or moved data folder still opens its own copy and
+// never reads one in the folder it came from.
+TEST_F(DataFolderTest, CopiedOrMovedFolderWorksOnItsOwnCopies) {
+  Prepare({{"PASSWD_0", true}, {"PASSWD_1", true}});
+  TempDir other;
+  fs::path copied = other.path() / "copied";
+  fs::path moved = other.path() / "moved";
+  fs::copy(dir_.path(), copied, fs::copy_options::recursive);
+  WriteFileBytes(copied / "passwdData" / "PASSWD_1", "copy in the copied folder");
+  for (const fs::path& base : {copied, moved}) {
+    if (base == moved) fs::rename(copied, moved);
+    MessageRecorder rec;
+    SettingsState settings;
+    DataLocations paths;
+    DiscoveryInputs in;
+    in.baseOverride = base.string();
+    ASSERT_EQ(DiscoverDatabase(in, settings, paths), kDiscoveryOk) << rec.Transcript();
+    const std::string d = (base / "passwdData").string() + "/";
+    EXPECT_EQ(paths.databasePath, d + "PASSWD_1");
+    EXPECT_EQ(ReadFileBytes(d + "PASSWD"), "copy in the copied folder");
+    EXPECT_EQ(settings.local.BackupFileName, (std::vector<std::string>{d + "PASSWD_0", d + "PASSWD_1"}));
+    EXPECT_TRUE(rec.messages().empty()) << rec.Transcript();
+    fs::remove(d + "PASSWD");
+  }
+  EXPECT_EQ(ReadFileBytes(DataFolder() / "PASSWD_1"), "copy PASSWD_1");
+}
+
 TEST_F(DataFolderTest, SecondInstanceOnTheSameFolderIsRefused) {
   MessageRecorder rec;
   SettingsState settings;
