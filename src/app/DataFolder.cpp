@@ -92,6 +92,32 @@ std::string ChooseKeptCopy(const DiscoveryInputs& inputs, const SettingsState& s
   return {};
 }
 
+// Like a loose key file, a data folder that someone else owns or may write to is refused: its
+// files could be swapped for ones that capture the master password or the secrets.
+bool DataFolderIsPrivate(const std::string& folder) {
+  unsigned owner = 0;
+  switch (CheckFolderAccess(folder, owner)) {
+    case FolderAccess::Private:
+      return true;
+    case FolderAccess::OtherOwner:
+      ReportMessage(
+          "The data folder \"%s\" belongs to another user (user id %u).\nIt must belong to the user running the "
+          "program: change its owner (chown) or start with -x and a folder of your own.",
+          folder.c_str(), owner);
+      return false;
+    case FolderAccess::WritableByOthers:
+      ReportMessage(
+          "The data folder \"%s\" can be written by other users.\nRemove their write permission (chmod go-w \"%s\") "
+          "and start the program again.",
+          folder.c_str(), folder.c_str());
+      return false;
+    case FolderAccess::Unreadable:
+    default:
+      ReportMessage("The data folder \"%s\" cannot be examined.\nCheck that it is a folder you own.", folder.c_str());
+      return false;
+  }
+}
+
 }  // namespace
 
 void StartupLog::Append(std::string_view more) {
@@ -144,6 +170,7 @@ int GetSettingsFileName(const std::string& base, StartupLog& log, DataLocations&
     }
   }
 
+  if (!DataFolderIsPrivate(folder)) return kNameFolderNotPrivate;
   if (CheckSingleInstance(folder + "/", paths.instanceLock) != kOnlyInstance) return kNameAnotherInstance;
 
   std::string settings = folder + "/" + kLocalSettingsFileName;
@@ -228,7 +255,7 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   paths.base = base;
 
   int nameRc = GetSettingsFileName(base, log, paths);
-  if (nameRc == kNameAnotherInstance) return kDiscoveryStop;
+  if (nameRc == kNameAnotherInstance || nameRc == kNameFolderNotPrivate) return kDiscoveryStop;
   if (nameRc != kNameOk) {
     ShowLog(log);
     return kDiscoveryNotFound;

@@ -41,6 +41,15 @@ bool IsDirectory(const std::string& path) {
   return StatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
+FolderAccess CheckFolderAccess(const std::string& path, unsigned& owner) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FolderAccess::Unreadable;
+  owner = st.st_uid;
+  if (st.st_uid != geteuid()) return FolderAccess::OtherOwner;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return FolderAccess::WritableByOthers;
+  return FolderAccess::Private;
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return StatOf(path, st) && S_ISREG(st.st_mode);

@@ -330,6 +330,45 @@ TEST_F(DataFolderTest, CopiedOrMovedFolderWorksOnItsOwnCopies) {
   EXPECT_EQ(ReadFileBytes(DataFolder() / "PASSWD_1"), "copy PASSWD_1");
 }
 
+// A data folder someone else owns or may write to is refused before anything in it is read; the
+// message names the folder and the fix. (Tests run as root, which owns what it creates.)
+TEST_F(DataFolderTest, FolderOfAnotherUserOrWritableByOthersIsRefused) {
+  struct Case {
+    const char* what;
+    unsigned mode;
+    bool otherOwner;
+    const char* fix;
+  } cases[] = {
+      {"group-writable", 0770, false, "chmod go-w"},
+      {"world-writable", 0707, false, "chmod go-w"},
+      {"sticky world-writable", 01777, false, "chmod go-w"},
+      {"another owner", 0700, true, "change its owner (chown)"},
+  };
+  for (const Case& c : cases) {
+    Prepare({{"PASSWD_0", true}});
+    ASSERT_EQ(::chmod(DataFolder().c_str(), c.mode), 0);
+    if (c.otherOwner && ::chown(DataFolder().c_str(), geteuid() + 4242, static_cast<gid_t>(-1)) != 0) {
+      GTEST_SKIP() << "cannot give the folder away without root";
+    }
+    MessageRecorder rec;
+    SettingsState settings;
+    DataLocations paths;
+    EXPECT_EQ(Discover(paths, settings), kDiscoveryStop) << c.what;
+    ASSERT_EQ(rec.messages().size(), 1u) << c.what << rec.Transcript();
+    EXPECT_NE(rec.messages()[0].text.find("\"" + DataFolder().string() + "\""), std::string::npos) << c.what;
+    EXPECT_NE(rec.messages()[0].text.find(c.fix), std::string::npos) << c.what;
+    EXPECT_FALSE(fs::exists(Scratch())) << c.what;
+    EXPECT_FALSE(paths.instanceLock.held()) << c.what;
+    if (c.otherOwner) ASSERT_EQ(::chown(DataFolder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(DataFolder().c_str(), 0700), 0);
+  }
+  // Put right, the same folder opens.
+  MessageRecorder rec;
+  SettingsState settings;
+  DataLocations paths;
+  EXPECT_EQ(Discover(paths, settings), kDiscoveryOk) << rec.Transcript();
+}
+
 TEST_F(DataFolderTest, SecondInstanceOnTheSameFolderIsRefused) {
   MessageRecorder rec;
   SettingsState settings;
