@@ -359,7 +359,9 @@ TEST_F(DataFolderTest, FolderOfAnotherUserOrWritableByOthersIsRefused) {
     EXPECT_NE(rec.messages()[0].text.find(c.fix), std::string::npos) << c.what;
     EXPECT_FALSE(fs::exists(Scratch())) << c.what;
     EXPECT_FALSE(paths.instanceLock.held()) << c.what;
-    if (c.otherOwner) ASSERT_EQ(::chown(DataFolder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(DataFolder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+    }
     ASSERT_EQ(::chmod(DataFolder().c_str(), 0700), 0);
   }
   // Put right, the same folder opens.
