@@ -4,7 +4,8 @@
 set -eu
 PACKAGES="build-essential cmake pkg-config
  libgmp-dev libtre-dev zlib1g-dev libcurl4-openssl-dev libssh2-1-dev qt6-base-dev
- libgtest-dev libgmock-dev googletest libbenchmark-dev"
+ libgtest-dev libgmock-dev googletest libbenchmark-dev
+ scdoc librsvg2-bin desktop-file-utils man-db dpkg-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

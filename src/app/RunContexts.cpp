@@ -47,7 +47,8 @@ void PrepareRunContexts(Program& p) {
                                                   .paths = p.paths,
                                                   .productName = p.productName,
                                                   .productVersion = p.productVersion,
-                                                  .copyright = p.copyright});
+                                                  .copyright = p.copyright,
+                                                  .helpPage = p.helpAvailable ? p.helpPath : std::string()});
 
   if (p.frontEnd != nullptr && p.mode != RunMode::Brief) {
     FrontEnd& fe = *p.frontEnd;

@@ -25,6 +25,8 @@ struct RunSession {
   const char* productName;
   const char* productVersion;
   const char* copyright;
+  // The help's entry page; the topic pages sit beside it. Empty when the program found none.
+  std::string helpPage{};
 };
 
 // Saves the table where the run saves: the file the create flow is writing, else the working file.

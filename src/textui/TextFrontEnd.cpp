@@ -44,6 +44,7 @@ void TextFrontEnd::Attach(RunSession& run) {
                                                        .productVersion = run.productVersion,
                                                        .copyright = run.copyright,
                                                        .dataFolder = {}});
+  ctx_->helpPage = run.helpPage;
   TextUiHooks& hooks = ctx_->hooks;
   hooks.save = [&run] { return SaveSession(run); };
   hooks.writeSettings = [&run] { return WriteSessionSettings(run); };

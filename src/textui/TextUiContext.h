@@ -77,6 +77,7 @@ struct TextUiContext {
 
   LockState lock{};
   GeneratorState ownGenerator{};
+  std::string helpPage{};  // the help's entry page, shown on the about screen; empty when none was found
 
   GeneratorState& Generator() { return generator != nullptr ? *generator : ownGenerator; }
 };

@@ -47,7 +47,12 @@ TEST_F(OptionsTest, AboutScreen) {
   EXPECT_NE(out.find("   My Vaultrix Data Folder Location:\n   /home/u/.local/share/passwdData\n"), std::string::npos);
   EXPECT_NE(out.find("   Remote Sync Location:\n   none\n"), std::string::npos);
   EXPECT_NE(out.find("   File Format Version:\n   19\n"), std::string::npos);
+  EXPECT_NE(out.find("   Help Pages:\n   none\n"), std::string::npos);
   EXPECT_NE(out.find("[PRESSRET]"), std::string::npos);
+
+  ctx->helpPage = "/usr/share/quorvel/help/index.html";
+  EXPECT_EQ(Run("1\n\n7\n", {}, OptionsMenuTX), kResultOk);
+  EXPECT_NE(Out().find("   Help Pages:\n   /usr/share/quorvel/help/index.html\n"), std::string::npos);
 }
 
 TEST_F(OptionsTest, GlobalOptionsChangeAndWriteSettings) {
