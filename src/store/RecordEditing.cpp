@@ -7,6 +7,7 @@
 #include <string>
 
 #include "messages/Messages.h"
+#include "messages/ResultCodes.h"
 #include "store/AuxPasswords.h"
 #include "store/SortAndMerge.h"
 #include "store/TagTime.h"
@@ -190,7 +191,7 @@ int AddSecret(SecretTable& table, SecretInput& input, EditUi ui, const ConfirmHo
   if (rc != kAddDone) return rc;
   SortAndMergeTable(table);
   input.Wipe();
-  if (save) save();
+  if (save && save() != kResultOk) return kAddNotSaved;
   return kAddDone;
 }
 

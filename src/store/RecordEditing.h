@@ -25,6 +25,7 @@ enum class EditUi { Gui, Text };
 inline constexpr int kAddFailed = 0;
 inline constexpr int kAddDone = 1;
 inline constexpr int kAddDeclined = 2;  // text mode: user said No, or a field copy failed
+inline constexpr int kAddNotSaved = 3;   // in the table, but the save failed (its message shown)
 
 // Results of StampIfChanged; 2 and 4 mean "changed".
 inline constexpr int kStampNewAbsent = 1;
@@ -65,7 +66,8 @@ bool NameInUse(const SecretTable& table, std::string_view name, std::int32_t exc
 int StampIfChanged(const SecretString* newValue, const SecretString* oldValue, std::tm& tag);
 
 // Adds a live secret from `input` (name required, unique among live records, every field at most
-// 254 characters). kAddDone, kAddFailed, or kAddDeclined when `confirm` says No (text mode).
+// 254 characters). kAddDone, kAddFailed, or kAddDeclined when `confirm` says No (text mode);
+// kAddNotSaved when `save` does not return kResultOk (the secret must not be reported saved).
 int AddSecret(SecretTable& table, SecretInput& input, EditUi ui, const ConfirmHook& confirm,
               const SaveHook& save);
 

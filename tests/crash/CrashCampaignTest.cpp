@@ -143,7 +143,7 @@ RunResult RunProgram(const std::string& base, const std::string& cwd, const std:
   }
   close(in[0]);
   close(out[1]);
-  // The answers fit the pipe; closing it afterwards makes a program that runs out of answers end.
+  // The answers must fit the pipe (64 KiB); closing it makes a program that runs out of answers end.
   const bool written = write(in[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
   close(in[1]);
   const auto start = std::chrono::steady_clock::now();
@@ -266,15 +266,23 @@ TEST(CrashCampaign, FullDiskLosesNoReportedSave) {
     if (!MakeVault(base, 30)) _exit(2);
     std::set<std::string> saved;
     std::string answers = std::string(kPassword) + "\n3\n";
-    for (int k = 0; k < 400; ++k) answers += Add("full" + std::to_string(k) + std::string(120, 'x'));
+    // Under 64 KiB of answers, so that they fit the pipe whatever the program does.
+    for (int k = 0; k < 100; ++k) answers += Add("full" + std::to_string(k) + std::string(200, 'x'));
     answers += "5\n5\n";
     RunResult run = RunProgram(base, dir.str(), answers, std::chrono::microseconds(-1));
     CollectSaved(run.out, saved);
-    if (saved.empty() || saved.size() >= 400) _exit(3);  // the disk must have filled up mid-way
+    if (saved.empty() || saved.size() >= 100) {  // the disk must have filled up mid-way
+      std::fprintf(stderr, "%zu saved; the run said:\n%s\n", saved.size(),
+                   run.out.substr(run.out.size() > 3000 ? run.out.size() - 3000 : 0).c_str());
+      _exit(3);
+    }
     // Still full: a failed write leaves no partial file behind, so the next start has the room
     // it had before and recovers what was reported saved.
     std::string next;
-    if (!NextStartRecovers(base, dir.str(), next)) _exit(4);
+    if (!NextStartRecovers(base, dir.str(), next)) {
+      std::fprintf(stderr, "the next start said:\n%s\n", next.c_str());
+      _exit(4);
+    }
     std::set<std::string> names;
     if (!NewestCopyNames(base, names)) _exit(5);
     for (const std::string& name : saved) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "StoreFixture.h"
+#include "messages/ResultCodes.h"
 #include "store/AuxPasswords.h"
 #include "store/RecordEditing.h"
 #include "store/SortAndMerge.h"
@@ -35,6 +36,18 @@ struct Saves {
     };
   }
 };
+
+// A secret whose save failed stays in the table (the next save may still keep it) but is not
+// reported added: the caller must not say "saved".
+TEST(AddSecret, FailedSaveIsNotReportedAsDone) {
+  test::MessageRecorder recorder;
+  SecretTable t;
+  SecretInput in = Input("apple");
+  EXPECT_EQ(AddSecret(t, in, EditUi::Text, nullptr, [] { return kResultFailed; }), kAddNotSaved);
+  ASSERT_EQ(t.count, 1);
+  EXPECT_EQ(Text(t.SysName[1]), "apple");
+  FreeTable(t);
+}
 
 TEST(AddSecret, StoresALiveRecordWithMatchingTagsAndSaves) {
   test::MessageRecorder recorder;
