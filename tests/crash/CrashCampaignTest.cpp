@@ -267,7 +267,8 @@ TEST(CrashCampaign, FullDiskLosesNoReportedSave) {
     std::set<std::string> saved;
     std::string answers = std::string(kPassword) + "\n3\n";
     // Under 64 KiB of answers, so that they fit the pipe whatever the program does.
-    for (int k = 0; k < 100; ++k) answers += Add("full" + std::to_string(k) + std::string(200, 'x'));
+    // Short names (the console wraps long lines), long passwords to fill the disk quickly.
+    for (int k = 0; k < 100; ++k) answers += "1\nfull" + std::to_string(k) + "\n\nuser\n" + std::string(240, 'x') + "\n1\n";
     answers += "5\n5\n";
     RunResult run = RunProgram(base, dir.str(), answers, std::chrono::microseconds(-1));
     CollectSaved(run.out, saved);
@@ -286,7 +287,11 @@ TEST(CrashCampaign, FullDiskLosesNoReportedSave) {
     std::set<std::string> names;
     if (!NewestCopyNames(base, names)) _exit(5);
     for (const std::string& name : saved) {
-      if (!names.count(name)) _exit(6);
+      if (!names.count(name)) {
+        std::fprintf(stderr, "missing %s of %zu saved (%zu in the newest copy); the next start said:\n%s\n",
+                     name.c_str(), saved.size(), names.size(), next.c_str());
+        _exit(6);
+      }
     }
     std::printf("full disk: %zu secrets saved before the disk filled, all recovered\n", saved.size());
     std::fflush(stdout);
