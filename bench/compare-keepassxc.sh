@@ -39,8 +39,7 @@ echo "quorvel: digest at cycles 18 = ${T18} ms; using hash cycles $CYCLES (about
 "$BUILD"/bench/make_bench_vault_tool "$WORK/q" "$N" "$CYCLES" "$WORK/entries.xml"
 
 # keepassxc: import the same entries, with its key derivation tuned to 100 ms.
-printf '%s\n%s\n' "$PW" "$PW" | keepassxc-cli import -q -t 100 "$WORK/entries.xml" "$WORK/k.kdbx" >/dev/null 2>&1 ||
-  printf '%s\n%s\n' "$PW" "$PW" | keepassxc-cli import -q "$WORK/entries.xml" "$WORK/k.kdbx" >/dev/null
+printf '%s\n%s\n' "$PW" "$PW" | keepassxc-cli import -q -p -t 100 "$WORK/entries.xml" "$WORK/k.kdbx" >/dev/null
 
 now_ms() { date +%s%N | awk '{ printf "%.3f", $1 / 1000000 }'; }
 
