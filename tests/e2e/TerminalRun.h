@@ -44,6 +44,7 @@ class TerminalRun {
   }
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // Reads the terminal until `text` shows after what the last WaitFor matched; false after a
   // minute without it.
   bool WaitFor(const std::string& text) {
