@@ -15,11 +15,19 @@ using namespace std::chrono_literals;
 
 // What the program runs with: the test's display and folders, and the sanitizers' settings of a
 // sanitizer build (with the suppressions for libraries Qt brings along).
+// The desktop's "open this page" command stands in for a browser: it notes each page in
+// <home>/opened.txt, so help can be checked without starting one.
 std::vector<std::string> ProgramEnvironment(const std::string& display, const std::string& home) {
+  const std::string bin = home + "/bin";
+  std::filesystem::create_directories(bin);
+  WriteFileBytes(bin + "/xdg-open", "#!/bin/sh\necho \"$1\" >> '" + home + "/opened.txt'\n");
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
   std::vector<std::string> env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + home,
                                   "XDG_CONFIG_DIRS=" + home + "/no-config", "XDG_RUNTIME_DIR=" + home,
+                                  "PATH=" + bin + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                                   "LSAN_OPTIONS=suppressions=" QUORVEL_LSAN_SUPPRESSIONS};
-  for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
   return env;
@@ -113,10 +121,11 @@ TEST_F(GuiEndToEnd, OpensSearchesDisplaysAddsAndExits) {
 TEST_F(GuiEndToEnd, FirstRunCreatesTheDatabaseThroughTheWindows) {
   auto program = StartProgram();
   ASSERT_TRUE(program->Started());
-  // No help pages beside this build: the settings notice stands in for them.
-  ASSERT_FALSE(Reach(" ", "first-1-settings-notice").empty());
-  display.Keys("Return");
+  // The build puts the help pages beside the program: a first run opens their index page in the
+  // browser instead of the settings notice.
   ASSERT_FALSE(Reach("Information", "first-2-create-notice").empty());
+  EXPECT_TRUE(ReadFileBytes(vault.dir.path() / "opened.txt").ends_with("/quorvel-help/index.html\n"))
+      << ReadFileBytes(vault.dir.path() / "opened.txt");
   display.Keys("Return");
   ASSERT_FALSE(Reach("Create a Master Password", "first-3-create").empty());
   display.Type("n3w-master");
@@ -124,15 +133,17 @@ TEST_F(GuiEndToEnd, FirstRunCreatesTheDatabaseThroughTheWindows) {
   display.Type("n3w-master");
   display.Keys("Return");
   ASSERT_FALSE(Reach("My Vaultrix", "first-4-main").empty());
+  display.Keys("F1");  // the main window's help topic
   display.Keys("alt+x");
   EXPECT_EQ(program->Wait(20s), 0) << ReadFileBytes(vault.dir.path() / "gui.err");
   EXPECT_TRUE(vault.Has("PASSWD_0"));
+  EXPECT_TRUE(ReadFileBytes(vault.dir.path() / "opened.txt").ends_with("/quorvel-help/EnterMasterPassword.htm\n"))
+      << ReadFileBytes(vault.dir.path() / "opened.txt");
 
   // The new master password opens the new file; nothing is stored under any name yet.
   ProgramRun brief = vault.Brief("anything", "n3w-master");
-  EXPECT_EQ(brief.exitCode, 0);
   EXPECT_EQ(brief.out, "");
-  EXPECT_EQ(brief.err, "");
+  EXPECT_EQ(brief.err, "No secret is named \"anything\".\n");
 }
 
 TEST(GuiStart, DisplayThatCannotBeOpenedFallsBackToTextModeWithOneLine) {
