@@ -44,7 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool firstRun = false;
   bool loadFailed = false;
   int prompts = 0;
-  int exits = 0;
   quorvel::DatabaseSession session{.table = table,
                                    .remote = remote,
                                    .options = options,
@@ -57,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return quorvel::kResultOk;
   };
   session.newMasterPassword = [] { return quorvel::kEndProgram; };
-  session.exitProgram = [&exits](int) { ++exits; };
   quorvel::OpenDatabase(session, file.path());
   quorvel::FreeTable(table);
   return 0;

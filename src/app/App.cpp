@@ -99,14 +99,12 @@ bool SettleMode(Program& program, const FrontEnds& fronts) {
 }
 
 void Shutdown(Program& program) {
-  const StartSteps& steps = program.steps;
   if (program.frontEndStarted) {
     program.frontEnd->Stop();
     InstallMessageSink(nullptr);
   }
   program.frontEndStarted = false;
   program.frontEnd = nullptr;
-  if (steps.releaseResources) steps.releaseResources(program);
   program.args.masterPassword.clear();
   program.args.systemName.clear();
   program.helpPath.clear();
@@ -152,7 +150,8 @@ int RunQuorvel(int argc, char** argv, const FrontEnds& fronts, StartSteps steps)
     program.helpAvailable = FindHelpFile(program.exeFolder, program.helpPath);
     exitCode = RunStartSequence(program);
   }
-  bool textMode = program.mode == RunMode::Text;
+  // The retry limit has always ended the run without the closing prompt.
+  bool textMode = program.mode == RunMode::Text && !program.endedOnRetryLimit;
   Shutdown(program);
 
   rc = ReportRunEvent(kEventRunStop);

@@ -49,6 +49,7 @@ struct Program {
   DatabaseOptions dbOptions;
   SecretString masterPassword;  // the working master password
   bool loadFailed = false;      // the database did not load: nothing may be saved over it
+  bool endedOnRetryLimit = false;  // too many wrong master passwords: exit code kExitPasswordRetries
 
   // Built over the state above for the whole run (RunContexts.h).
   std::unique_ptr<DatabaseSession> session;

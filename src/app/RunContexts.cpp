@@ -1,9 +1,6 @@
 #include "app/RunContexts.h"
 
-#include <cstdlib>
-
 #include "platform/TerminalPassword.h"
-#include "settings/BackupRotation.h"
 
 namespace quorvel {
 
@@ -31,12 +28,6 @@ void PrepareRunContexts(Program& p) {
   p.saveCtx = std::make_unique<SaveContext>(*p.session, p.paths, p.settings);
   p.saveCtx->executableFolder = p.exeFolder;
   p.saveCtx->canAskUser = p.mode != RunMode::Brief;
-  // The password retry limit ends the program on the spot; a scratch copy nothing was saved into
-  // must go with it, or the next start would ask to recover from a crash that never happened.
-  p.session->exitProgram = [&p](int exitCode) {
-    EndOfRunBackups(*p.saveCtx, kEndProgram);
-    std::exit(exitCode);
-  };
   p.run = std::make_unique<RunSession>(RunSession{.table = p.table,
                                                   .remote = p.remote,
                                                   .dbOptions = p.dbOptions,

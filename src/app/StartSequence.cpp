@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kExitStdoutBroken = 2;
 
-void NotAvailable(const Program& program, const char* what) {
-  ReportMessage("%s: %s cannot be opened by this build yet.%!", program.productName, what);
-}
-
 int RunMainLoop(Program& program) {
   if (program.mode == RunMode::Brief) return BriefLookup(program);
   return program.frontEnd != nullptr ? program.frontEnd->RunMainLoop() : kEndProgram;
@@ -27,46 +23,37 @@ int RunMainLoop(Program& program) {
 // Steps 3 to 9: everything between emptying the tables and freeing them again.
 void FindAndOpen(Program& program) {
   const StartSteps& steps = program.steps;
-  if (!steps.discoverDatabase) {
-    NotAvailable(program, "the secret database");
-    return;
-  }
   int found = steps.discoverDatabase(program);
   if (found == kDiscoveryNotFound) {
     std::string path;
     if (!FindDatabaseInCurrentFolder(program, path)) return;
-    if (!steps.useFallbackDatabase || !steps.useFallbackDatabase(program, path)) {
-      NotAvailable(program, "the secret database");
-      return;
-    }
+    steps.useFallbackDatabase(program, path);
     found = kDiscoveryOk;
   }
   if (found != kDiscoveryOk) return;
 
-  if (steps.readDatabaseTimes && !steps.readDatabaseTimes(program)) {
+  if (!steps.readDatabaseTimes(program)) {
     ReportMessage("GetFileTime2 failed!\nAborting %s...", program.productName);
     return;
   }
-  if (steps.initBigNumbers && !steps.initBigNumbers(program)) {
+  if (!steps.initBigNumbers(program)) {
     ReportMessage("Could not initialize gmp resources.");
     return;
   }
-  if (steps.loadPreKeys) steps.loadPreKeys(program);
+  steps.loadPreKeys(program);
 
-  if (!steps.openDatabase) {
-    NotAvailable(program, "the secret database");
-  } else {
-    int loop = steps.openDatabase(program) == kResultOk ? RunMainLoop(program) : kEndProgram;
-    bool saveFailed = steps.saveFailed && steps.saveFailed(program);
-    if (!saveFailed) {
-      if (loop != kEndProgram) {
-        if (steps.rotateBackups) steps.rotateBackups(program);
-      } else if (steps.discardUnchangedScratch) {
-        steps.discardUnchangedScratch(program);
-      }
+  int loop = steps.openDatabase(program) == kResultOk ? RunMainLoop(program) : kEndProgram;
+  // The master-password retry limit (while opening, or in a merge) ends the program with its own
+  // exit code; it still goes through the scratch handling and shutdown below.
+  if (program.session != nullptr && program.session->retriesExhausted) program.endedOnRetryLimit = true;
+  if (!steps.saveFailed(program)) {
+    if (loop != kEndProgram) {
+      steps.rotateBackups(program);
+    } else {
+      steps.discardUnchangedScratch(program);
     }
   }
-  if (steps.releaseBigNumbers) steps.releaseBigNumbers(program);
+  steps.releaseBigNumbers(program);
 }
 
 }  // namespace
@@ -102,13 +89,8 @@ bool FindDatabaseInCurrentFolder(const Program& program, std::string& path) {
 }
 
 int BriefLookup(Program& program, std::FILE* out) {
-  const StartSteps& steps = program.steps;
-  if (!steps.findSecretPassword) {
-    NotAvailable(program, "the secret table");
-    return kEndProgram;
-  }
   SecretString password;
-  if (!steps.findSecretPassword(program, program.args.systemName, password)) return kEndProgram;
+  if (!program.steps.findSecretPassword(program, program.args.systemName, password)) return kEndProgram;
   std::fwrite(password.c_str(), 1, password.size(), out);
   std::fputc('\n', out);
   std::fflush(out);
@@ -116,8 +98,7 @@ int BriefLookup(Program& program, std::FILE* out) {
 }
 
 int RunStartSequence(Program& program) {
-  const StartSteps& steps = program.steps;
-  if (steps.resetTables) steps.resetTables(program);
+  program.steps.resetTables(program);
   SetMessageCaption(nullptr);
 
   int exitCode = 0;
@@ -129,7 +110,8 @@ int RunStartSequence(Program& program) {
   }
   // The -w password serves one open only; it must not outlive the run whatever the outcome.
   program.args.masterPassword.clear();
-  if (steps.freeTables) steps.freeTables(program);
+  program.steps.freeTables(program);
+  if (program.endedOnRetryLimit) exitCode = kExitPasswordRetries;
   return exitCode;
 }
 

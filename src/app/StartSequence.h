@@ -10,7 +10,8 @@ namespace quorvel {
 inline constexpr std::size_t kMaxDatabasePath = 1024;
 inline constexpr const char* kDatabaseFileName = "PASSWD";
 
-// Returns the exit code of the run: 0, or 2 when standard output cannot be written.
+// Returns the exit code of the run: 0, 2 when standard output cannot be written, or
+// kExitPasswordRetries when the master-password retry limit ended the run (endedOnRetryLimit).
 // Every other failure is reported through ReportMessage and still returns 0.
 int RunStartSequence(Program& program);
 

@@ -40,11 +40,10 @@ int Discover(Program& p) {
   return found;
 }
 
-bool UseFallback(Program& p, const std::string& path) {
+void UseFallback(Program& p, const std::string& path) {
   // The file found in the current folder is opened and saved in place.
   p.paths.databasePath = path;
   p.paths.workingPath = path;
-  return true;
 }
 
 bool ReadDatabaseTimes(Program& p) {

@@ -1,6 +1,6 @@
 #pragma once
-// A database session over its own table, options and flags, with a scripted password prompt,
-// a recorded program exit and helpers to write and read files in a temporary folder.
+// A database session over its own table, options and flags, with a scripted password prompt and
+// helpers to write and read files in a temporary folder.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -27,7 +27,6 @@ struct SessionState {
   bool loadFailed = false;
   std::deque<std::string> typed;  // answers of the password prompt, then quit
   int prompts = 0;
-  std::vector<int> exits;
   DatabaseSession session{.table = table,
                           .remote = remote,
                           .options = options,
@@ -43,7 +42,6 @@ struct SessionState {
       typed.pop_front();
       return kResultOk;
     };
-    session.exitProgram = [this](int code) { exits.push_back(code); };
   }
   ~SessionState() { FreeTable(table); }
 };

@@ -86,10 +86,8 @@ struct RunObjects {
   SaveContext ctx{session, paths, settings};
 };
 
-// A second run beside the test's own; its retry limit never ends the test program.
-struct OtherRun : RunObjects {
-  OtherRun() { session.exitProgram = [](int) {}; }
-};
+// A second run beside the test's own.
+struct OtherRun : RunObjects {};
 
 class SaveTest : public ::testing::Test, protected RunObjects {
  protected:
