@@ -49,7 +49,8 @@ void TextFrontEnd::Attach(RunSession& run) {
   hooks.writeSettings = [&run] { return WriteSessionSettings(run); };
   hooks.merge = [&run] { return MergeIntoSession(run); };
   hooks.writeFile = [&run] { return WriteSessionToFile(run); };
-  hooks.enterMasterPassword = [](SecretString& out) { return EnterMasterPasswordTX(out); };
+  // The lock demands the password through this front end's prompt.
+  hooks.enterMasterPassword = [this](SecretString& out) { return AskMasterPassword(out); };
   hooks.suggestedHashCycles = [] { return SuggestedHashCycles(); };
   hooks.passwordUsable = [](std::string_view pw) { return MasterPasswordUsable(pw); };
 }

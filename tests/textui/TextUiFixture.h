@@ -1,7 +1,6 @@
 #pragma once
 // A text-mode session over a fresh table: the script engine reads a script file (TutorTest), the
 // messages go to a recorder that answers questions in order, and the hooks record their calls.
-#include <ctime>
 #include <deque>
 #include <memory>
 #include <string>
@@ -31,14 +30,15 @@ class TextUiTest : public TutorTest {
       ++settingsWrites;
       return 1;
     };
-    ctx->hooks.clock = [this] {
-      std::time_t t = times.front();
+    // The clock gives the listed seconds in turn; SetClock restarts the lock at the first one, so
+    // screens called directly start unlocked.
+    ctx->lock.SetClock([this] {
+      std::int64_t ms = times.front() * 1000;
       if (times.size() > 1) times.pop_front();
-      return t;
-    };
+      return ms;
+    });
     ctx->hooks.isTerminal = [this](int fd) { return fd == 0 ? stdinTerminal : false; };
     master = "master";
-    ctx->lock.lastAction = times.front();  // screens called directly start unlocked
   }
 
   // Runs `screen` on a script of these lines, answering questions from `answers`.
@@ -74,7 +74,7 @@ class TextUiTest : public TutorTest {
   std::string fileTime = "03-04-2026  10:11:12";
   std::unique_ptr<TextUiContext> ctx;
   std::unique_ptr<MessageRecorder> recorder;
-  std::deque<std::time_t> times{1000};
+  std::deque<std::int64_t> times{1000};  // seconds
   bool stdinTerminal = false;
   int saves = 0;
   int settingsWrites = 0;
