@@ -45,7 +45,7 @@ void FindAndOpen(Program& program) {
   int loop = steps.openDatabase(program) == kResultOk ? RunMainLoop(program) : kEndProgram;
   // The master-password retry limit (while opening, or in a merge) ends the program with its own
   // exit code; it still goes through the scratch handling and shutdown below.
-  if (program.session != nullptr && program.session->retriesExhausted) program.endedOnRetryLimit = true;
+  if (program.data->database.retriesExhausted) program.endedOnRetryLimit = true;
   if (!steps.saveFailed(program)) {
     if (loop != kEndProgram) {
       steps.rotateBackups(program);

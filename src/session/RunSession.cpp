@@ -5,6 +5,21 @@
 
 namespace quorvel {
 
+RunSession RunSessionOver(SessionData& data, const char* productName, const char* productVersion,
+                          const char* copyright) {
+  return RunSession{.table = data.table,
+                    .remote = data.remote,
+                    .dbOptions = data.dbOptions,
+                    .settings = data.settings,
+                    .masterPassword = data.masterPassword,
+                    .database = data.database,
+                    .save = data.save,
+                    .paths = data.paths,
+                    .productName = productName,
+                    .productVersion = productVersion,
+                    .copyright = copyright};
+}
+
 int SaveSession(RunSession& run) {
   const std::string& creating = run.database.createPath;
   if (!creating.empty() && creating != run.paths.workingPath) return SaveDatabase(run.save, creating);

@@ -7,6 +7,7 @@
 #include "platform/SecureMemory.h"
 #include "settings/DataLocations.h"
 #include "settings/SaveDatabase.h"
+#include "settings/SessionData.h"
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
@@ -26,6 +27,10 @@ struct RunSession {
   const char* productVersion;
   const char* copyright;
 };
+
+// The session over `data` with the product texts (which must outlive it).
+RunSession RunSessionOver(SessionData& data, const char* productName, const char* productVersion,
+                          const char* copyright);
 
 // Saves the table where the run saves: the file the create flow is writing, else the working file.
 int SaveSession(RunSession& run);

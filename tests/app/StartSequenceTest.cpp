@@ -121,7 +121,7 @@ StartSteps RetryLimitSteps(Trace& t) {
   };
   s.openDatabase = [&t](Program& p) {
     t.calls.push_back("open");
-    p.session->retriesExhausted = true;
+    p.data->database.retriesExhausted = true;
     return kEndProgram;
   };
   return s;
@@ -249,7 +249,7 @@ TEST(StartSequence, RetryLimitEndsTheRunThroughShutdown) {
     EXPECT_EQ(RunStartSequence(p), kExitPasswordRetries);
     EXPECT_TRUE(p.endedOnRetryLimit);
     EXPECT_EQ(t.text(), "reset discover times gmp prekeys open drop ungmp free ");
-    EXPECT_EQ(p.session, nullptr);
+    EXPECT_EQ(p.run, nullptr);
   }
   MessageRecorder rec;
   Trace t;

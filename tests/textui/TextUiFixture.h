@@ -1,11 +1,12 @@
 #pragma once
-// A text-mode session over a fresh table: the script engine reads a script file (TutorTest), the
+// A text-mode session over fresh session data: the script engine reads a script file (TutorTest), the
 // messages go to a recorder that answers questions in order, and the hooks record their calls.
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "settings/SessionData.h"
 #include "store/StoreFixture.h"
 #include "support/MessageRecorder.h"
 #include "textui/TextMenus.h"
@@ -13,10 +14,11 @@
 
 namespace quorvel::test {
 
-class TextUiTest : public TutorTest {
+class TextUiTest : public TutorTest, protected SessionData {
  protected:
   void SetUp() override {
     TutorTest::SetUp();
+    fileTime = "03-04-2026  10:11:12";
     ctx = std::make_unique<TextUiContext>(TextUiContext{st, table, remote, dbOptions, settings, master, fileTime,
                                                         "My Vaultrix", "1.2.3", "Copyright (C) 2026 Tessaly",
                                                         "/home/u/.local/share/passwdData", nullptr, nullptr,
@@ -66,12 +68,8 @@ class TextUiTest : public TutorTest {
     return names;
   }
 
-  SecretTable table;
-  RemoteSettings remote;
-  DatabaseOptions dbOptions;
-  SettingsState settings;
-  SecretString master;
-  std::string fileTime = "03-04-2026  10:11:12";
+  SecretString& master = masterPassword;
+  std::string& fileTime = database.fileTimeText;
   std::unique_ptr<TextUiContext> ctx;
   std::unique_ptr<MessageRecorder> recorder;
   std::deque<std::int64_t> times{1000};  // seconds
