@@ -1,14 +1,16 @@
 #pragma once
-// Helpers for the end-to-end tests: a data folder base per test, brief-mode look-ups, the names
-// of a list screen, and messages compared with the console's line breaks folded away.
+// Helpers for the end-to-end tests over the binary launcher: a data folder base per test with
+// text-mode and brief-mode runs on it, the names of a list screen, and messages compared with the
+// console's line breaks folded away.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "support/ProgramRun.h"
+#include "support/Launcher.h"
 #include "support/TempDir.h"
 
 namespace quorvel::test {
@@ -45,13 +47,24 @@ struct Vault {
   TempDir dir;
   std::string base = dir.str() + "/base";
   std::filesystem::path data = std::filesystem::path(base) / "passwdData";
+  mutable int scripts = 0;
   Vault() { std::filesystem::create_directories(base); }
 
-  ProgramRun Text(const std::string& script, const std::string& extra = "") const {
-    return RunTextScript(dir, base, script, extra);
+  // A text-mode run answering from `script` (one answer per line): quorvel -t -x base -i <script>.
+  ProgramRun Text(const std::string& script, const std::vector<std::string>& extra = {}) const {
+    std::string file = dir.str() + "/script" + std::to_string(scripts++) + ".txt";
+    WriteFileBytes(file, script);
+    LaunchOptions o{.args = {"-t", "-x", base, "-i", file}};
+    o.args.insert(o.args.end(), extra.begin(), extra.end());
+    return LaunchQuorvel(dir, o);
   }
+  // The -n secret's password in brief mode: quorvel -x base -n name -w password.
   ProgramRun Brief(const std::string& name, const std::string& password) const {
-    return RunQuorvelBinary(dir, "-x '" + base + "' -n '" + name + "' -w '" + password + "'");
+    return LaunchQuorvel(dir, {.args = {"-x", base, "-n", name, "-w", password}});
+  }
+  // A text-mode run the test talks to while it goes on: quorvel -t -x base.
+  std::unique_ptr<RunningQuorvel> Start() const {
+    return std::make_unique<RunningQuorvel>(dir, LaunchOptions{.args = {"-t", "-x", base}});
   }
   bool Has(const std::string& file) const { return std::filesystem::exists(data / file); }
   std::string Read(const std::string& file) const { return ReadFileBytes(data / file); }
