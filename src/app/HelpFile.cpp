@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "messages/Messages.h"
 
@@ -34,6 +35,19 @@ std::string ExecutableFolder(const char* argv0) {
   return FolderOfArgument(argv0);
 }
 
+namespace {
+
+bool ReadableFile(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (close(fd) != 0) ReportMessage("CloseHandle Failed!\nUnable to close quorvel.chm file handle.");
+  return true;
+}
+
+}  // namespace
+
 bool FindHelpFile(const std::string& exeFolder, std::string& helpPath) {
   helpPath.clear();
   std::string folder = exeFolder;
@@ -44,16 +58,18 @@ bool FindHelpFile(const std::string& exeFolder, std::string& helpPath) {
     if (stat(cwd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     folder = cwd;
   }
-  helpPath = folder;
-  if (helpPath.empty() || helpPath.back() != '/') helpPath += '/';
-  helpPath += kHelpFileName;
-
-  struct stat st {};
-  if (stat(helpPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  int fd = open(helpPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  if (close(fd) != 0) ReportMessage("CloseHandle Failed!\nUnable to close quorvel.chm file handle.");
-  return true;
+  const std::filesystem::path base(folder);
+  const std::string beside = (base / kHelpFolderName / kHelpIndexName).string();
+  // The installed copy is named without "bin/..", so a browser shows a plain address.
+  const std::string installed = (base / kInstalledHelpFolder / kHelpIndexName).lexically_normal().string();
+  for (const std::string& candidate : {beside, installed}) {
+    if (ReadableFile(candidate)) {
+      helpPath = candidate;
+      return true;
+    }
+  }
+  helpPath = beside;
+  return false;
 }
 
 }  // namespace quorvel

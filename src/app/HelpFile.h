@@ -4,9 +4,11 @@
 
 namespace quorvel {
 
-// Help topics are HTML files in this folder beside the executable; the entry page is checked.
+// Help topics are HTML files in one folder, the entry page index.html among them: beside the
+// executable in a build folder, under share/ next to bin/ in an installed tree.
 inline constexpr const char* kHelpFolderName = "quorvel-help";
-inline constexpr const char* kHelpFileName = "quorvel-help/index.html";
+inline constexpr const char* kInstalledHelpFolder = "../share/quorvel/help";
+inline constexpr const char* kHelpIndexName = "index.html";
 inline constexpr std::size_t kMaxCurrentFolderPath = 260;
 
 // The folder of the running executable (from the system, else from argv0 cut at its last "/" or
@@ -16,8 +18,11 @@ std::string ExecutableFolder(const char* argv0);
 // argv0 cut at its last "/" or "\" (whichever is later), else at its last ":"; else empty.
 std::string FolderOfArgument(const char* argv0);
 
-// Sets helpPath to <folder>/quorvel-help/index.html (the current folder when exeFolder is empty)
-// and returns true when that is an existing regular file that opens for reading.
+// Looks for the entry page in <folder>/quorvel-help/, then in <folder>/../share/quorvel/help/
+// (folder: exeFolder, or the current folder when exeFolder is empty). Returns true and sets
+// helpPath to the first that is an existing regular file that opens for reading; otherwise
+// returns false with helpPath naming the page beside the executable. The topic pages sit beside
+// the entry page.
 bool FindHelpFile(const std::string& exeFolder, std::string& helpPath);
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 #include "session/FrontEnd.h"
 #include "session/RunSession.h"
 #include "settings/SessionData.h"
+#include "sync/SyncState.h"
 
 namespace quorvel {
 
@@ -40,6 +41,8 @@ struct Program {
   // that moving the program leaves them in place).
   std::unique_ptr<SessionData> data = std::make_unique<SessionData>();
   bool endedOnRetryLimit = false;  // too many wrong master passwords: exit code kExitPasswordRetries
+  // The sync flags (held by pointer: the stop flag is atomic and the program object moves).
+  std::unique_ptr<SyncState> sync = std::make_unique<SyncState>();
 
   // What the front end works on, over `data` (RunContexts.h).
   std::unique_ptr<RunSession> run;

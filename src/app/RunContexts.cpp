@@ -22,7 +22,8 @@ void PrepareRunContexts(Program& p) {
   SessionData& d = *p.data;
   d.save.executableFolder = p.exeFolder;
   d.save.canAskUser = p.mode != RunMode::Brief;
-  p.run = std::make_unique<RunSession>(RunSessionOver(d, p.productName, p.productVersion, p.copyright));
+  p.run = std::make_unique<RunSession>(RunSessionOver(d, *p.sync, p.productName, p.productVersion, p.copyright,
+                                                      p.helpAvailable ? p.helpPath : std::string()));
 
   if (p.frontEnd != nullptr && p.mode != RunMode::Brief) {
     FrontEnd& fe = *p.frontEnd;

@@ -11,6 +11,7 @@
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
+#include "sync/SyncState.h"
 
 namespace quorvel {
 
@@ -23,14 +24,17 @@ struct RunSession {
   DatabaseSession& database;
   SaveContext& save;
   const DataLocations& paths;
+  SyncState& sync;
   const char* productName;
   const char* productVersion;
   const char* copyright;
+  // The help's entry page; the topic pages sit beside it. Empty when the program found none.
+  std::string helpPage{};
 };
 
-// The session over `data` with the product texts (which must outlive it).
-RunSession RunSessionOver(SessionData& data, const char* productName, const char* productVersion,
-                          const char* copyright);
+// The session over `data` and the sync flags, with the product texts (which must outlive it).
+RunSession RunSessionOver(SessionData& data, SyncState& sync, const char* productName, const char* productVersion,
+                          const char* copyright, std::string helpPage = {});
 
 // Saves the table where the run saves: the file the create flow is writing, else the working file.
 int SaveSession(RunSession& run);
@@ -39,5 +43,8 @@ int WriteSessionSettings(RunSession& run);
 // Merges a file the user chooses; writes the table to a file the user chooses.
 int MergeIntoSession(RunSession& run);
 int WriteSessionToFile(RunSession& run);
+// Synchronises the database with its remote copy: the sync's result (0 done, 1 failed), or
+// kEndProgram when the master-password retry limit was reached on the downloaded copy.
+int SyncSessionWithRemote(RunSession& run);
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 // The about screen: product, today's date, the number of secrets, when the data was saved, the
-// data folder, the remote location and the file format.
+// data folder, the remote location, the file format and, for text-mode users who want to open it
+// in a browser, where the help pages are.
 #include <ctime>
 #include <string>
 
@@ -33,6 +34,9 @@ void AboutTX(TextUiContext& ctx) {
   PrintRuleTX(ctx, '-', 75);
   PrintTX(ctx, "  File Format Version:");
   PrintFTX(ctx, "  %i", static_cast<int>(ctx.dbOptions.lastFormatNumber));
+  PrintRuleTX(ctx, '-', 75);
+  PrintTX(ctx, "  Help Pages:");
+  PrintFTX(ctx, "  %s", ctx.helpPage.empty() ? "none" : ctx.helpPage.c_str());
   PrintRuleTX(ctx, '-', 75);
 }
 

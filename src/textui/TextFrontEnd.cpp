@@ -44,11 +44,14 @@ void TextFrontEnd::Attach(RunSession& run) {
                                                        .productVersion = run.productVersion,
                                                        .copyright = run.copyright,
                                                        .dataFolder = {}});
+  ctx_->helpPage = run.helpPage;
   TextUiHooks& hooks = ctx_->hooks;
   hooks.save = [&run] { return SaveSession(run); };
   hooks.writeSettings = [&run] { return WriteSessionSettings(run); };
   hooks.merge = [&run] { return MergeIntoSession(run); };
   hooks.writeFile = [&run] { return WriteSessionToFile(run); };
+  hooks.sync = [&run] { return SyncSessionWithRemote(run); };
+  ctx_->syncState = &run.sync;
   // The lock demands the password through this front end's prompt.
   hooks.enterMasterPassword = [this](SecretString& out) { return AskMasterPassword(out); };
   hooks.suggestedHashCycles = [] { return SuggestedHashCycles(); };

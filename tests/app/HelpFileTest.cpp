@@ -37,6 +37,22 @@ TEST(HelpFile, AvailableOnlyWhenTheEntryPageIsAReadableFile) {
   EXPECT_EQ(path, dir.str() + "/quorvel-help/index.html");
 }
 
+TEST(HelpFile, InstalledTreeKeepsTheHelpUnderShareBesideBin) {
+  test::TempDir dir;
+  const std::string bin = dir.str() + "/usr/bin";
+  std::filesystem::create_directories(bin + "/quorvel-help");
+  std::filesystem::create_directories(dir.path() / "usr/share/quorvel/help");
+  std::string path;
+  test::WriteFileBytes(dir.path() / "usr/share/quorvel/help/index.html", "<html></html>");
+  EXPECT_TRUE(FindHelpFile(bin, path));
+  EXPECT_EQ(path, dir.str() + "/usr/share/quorvel/help/index.html");
+
+  // A copy beside the executable (a build folder) comes first.
+  test::WriteFileBytes(dir.path() / "usr/bin/quorvel-help/index.html", "<html></html>");
+  EXPECT_TRUE(FindHelpFile(bin, path));
+  EXPECT_EQ(path, bin + "/quorvel-help/index.html");
+}
+
 TEST(ProductTexts, CompiledInAndCutToTheBuffers) {
   char name[kProductTextSize], version[kProductTextSize], copyright[kProductTextSize];
   ASSERT_TRUE(GetProductAndVersion(name, sizeof name, version, sizeof version, copyright, sizeof copyright));

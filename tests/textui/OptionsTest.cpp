@@ -1,4 +1,7 @@
 // The options menu, global options, remote settings and database options.
+#include <signal.h>
+
+#include "sync/cloudatcost/CloudAtCostBackend.h"
 #include "textui/TextUiCommon.h"
 #include "textui/TextUiFixture.h"
 
@@ -26,6 +29,24 @@ TEST_F(OptionsTest, SyncWithRemoteTypeCallsTheHook) {
             std::string::npos);
 }
 
+TEST_F(OptionsTest, CtrlCDuringTheSyncStopsTheSyncNotTheProgram) {
+  remote.type = kRemoteShare;
+  SyncState state;
+  ctx->syncState = &state;
+  bool stopSeen = false;
+  ctx->hooks.sync = [&] {
+    raise(SIGINT);
+    stopSeen = state.JobKilled;
+    return 1;
+  };
+  EXPECT_EQ(Run("6\n7\n", {}, OptionsMenuTX), kResultOk);
+  EXPECT_TRUE(stopSeen);
+  EXPECT_FALSE(state.JobKilled);
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
 TEST_F(OptionsTest, MergeAndWriteGoThroughTheirHooks) {
   int merges = 0, writes = 0;
   ctx->hooks.merge = [&merges] { return ++merges, 1; };
@@ -47,7 +68,12 @@ TEST_F(OptionsTest, AboutScreen) {
   EXPECT_NE(out.find("   My Vaultrix Data Folder Location:\n   /home/u/.local/share/passwdData\n"), std::string::npos);
   EXPECT_NE(out.find("   Remote Sync Location:\n   none\n"), std::string::npos);
   EXPECT_NE(out.find("   File Format Version:\n   19\n"), std::string::npos);
+  EXPECT_NE(out.find("   Help Pages:\n   none\n"), std::string::npos);
   EXPECT_NE(out.find("[PRESSRET]"), std::string::npos);
+
+  ctx->helpPage = "/usr/share/quorvel/help/index.html";
+  EXPECT_EQ(Run("1\n\n7\n", {}, OptionsMenuTX), kResultOk);
+  EXPECT_NE(Out().find("   Help Pages:\n   /usr/share/quorvel/help/index.html\n"), std::string::npos);
 }
 
 TEST_F(OptionsTest, GlobalOptionsChangeAndWriteSettings) {
@@ -64,7 +90,7 @@ TEST_F(OptionsTest, GlobalOptionsChangeAndWriteSettings) {
 TEST_F(OptionsTest, RemoteSettingsCloudAtCostStoresRecordAndSaves) {
   EXPECT_EQ(Run("1\n2\n3\nme\n4\nsecret\n5\n", {}, RemoteSettingsTX), kResultChanged);
   EXPECT_EQ(remote.type, kRemoteCloudAtCost);
-  EXPECT_EQ(remote.location, kCloudAtCostLocation);
+  EXPECT_EQ(remote.location, kCloudAtCostMembersPage);
   EXPECT_EQ(remote.user, "me");
   const std::int32_t r = FindRemoteSettingsRecord(table);
   ASSERT_GT(r, 0);
@@ -72,7 +98,7 @@ TEST_F(OptionsTest, RemoteSettingsCloudAtCostStoresRecordAndSaves) {
   EXPECT_EQ(table.SystemFlags[r], kRemoteCloudAtCost * 2 + 1);
   EXPECT_EQ(saves, 1);
   EXPECT_NE(Out().find("   1)  Remote Type = \"Cloud at Cost\"\n   2)  Location    = \"" +
-                       std::string(kCloudAtCostLocation) + "\"\n"),
+                       std::string(kCloudAtCostMembersPage) + "\"\n"),
             std::string::npos);
   // The hidden record never shows in the lists.
   EXPECT_EQ(ShownSecretCount(table), 0);
@@ -84,6 +110,17 @@ TEST_F(OptionsTest, RemoteSettingsLeaveWithoutSaving) {
   EXPECT_TRUE(remote.location.empty());
   EXPECT_EQ(table.count, 0);
   EXPECT_EQ(saves, 0);
+}
+
+TEST_F(OptionsTest, RemoteSettingsNoneClearsTheLocationAndTooLongKeepsTheValue) {
+  remote.type = kRemoteShare;
+  remote.location = "/mnt/vault";
+  const std::string tooLong(255, 'u');
+  EXPECT_EQ(Run("3\nme\n3\n" + tooLong + "\n1\n1\n5\n", {}, RemoteSettingsTX), kResultChanged);
+  EXPECT_TRUE(Saw("The Account or User Name that you entered is too long.\nIt must be less than 254 characters."));
+  EXPECT_EQ(remote.user, "me");
+  EXPECT_EQ(remote.type, kRemoteNone);
+  EXPECT_EQ(remote.location, "");
 }
 
 TEST_F(OptionsTest, RemoteTypeNames) {
