@@ -8,6 +8,7 @@
 
 #include "messages/Messages.h"
 #include "platform/Console.h"
+#include "platform/StopSignals.h"
 
 namespace quorvel {
 
@@ -24,6 +25,9 @@ int RunMainLoop(Program& program) {
 void FindAndOpen(Program& program) {
   const StartSteps& steps = program.steps;
   int found = steps.discoverDatabase(program);
+  // Discovery stops on its own only when another run holds the data folder, or after a failure
+  // it has reported while holding it.
+  if (found == kDiscoveryStop && !program.data->paths.instanceLock.held()) program.briefExit = kBriefExitAlreadyOpen;
   if (found == kDiscoveryNotFound) {
     std::string path;
     if (!FindDatabaseInCurrentFolder(program, path)) return;
@@ -42,9 +46,15 @@ void FindAndOpen(Program& program) {
   }
   steps.loadPreKeys(program);
 
-  int loop = steps.openDatabase(program) == kResultOk ? RunMainLoop(program) : kEndProgram;
-  // The master-password retry limit (while opening, or in a merge) ends the program with its own
-  // exit code; it still goes through the scratch handling and shutdown below.
+  const int opened = steps.openDatabase(program);
+  // The prompts ended without a password (none given, none could be asked, the user quit, or the
+  // retry limit).
+  if (opened == kEndProgram) program.briefExit = kBriefExitNoMasterPassword;
+  ActOnStopSignal();
+  int loop = opened == kResultOk ? RunMainLoop(program) : kEndProgram;
+  ActOnStopSignal();
+  // The master-password retry limit (while opening, or in a merge or sync) ends the program with
+  // its own exit code; it still goes through the scratch handling and shutdown below.
   if (program.data->database.retriesExhausted) program.endedOnRetryLimit = true;
   if (!steps.saveFailed(program)) {
     if (loop != kEndProgram) {
@@ -90,7 +100,12 @@ bool FindDatabaseInCurrentFolder(const Program& program, std::string& path) {
 
 int BriefLookup(Program& program, std::FILE* out) {
   SecretString password;
-  if (!program.steps.findSecretPassword(program, program.args.systemName, password)) return kEndProgram;
+  if (!program.steps.findSecretPassword(program, program.args.systemName, password)) {
+    ReportMessage("No secret is named \"%s\".", program.args.systemName.c_str());
+    program.briefExit = kBriefExitUnknownName;
+    return kEndProgram;
+  }
+  program.briefExit = kBriefExitFound;
   std::fwrite(password.c_str(), 1, password.size(), out);
   std::fputc('\n', out);
   std::fflush(out);
@@ -107,11 +122,12 @@ int RunStartSequence(Program& program) {
     exitCode = kExitStdoutBroken;
   } else {
     FindAndOpen(program);
+    if (program.mode == RunMode::Brief) exitCode = program.briefExit;
   }
   // The -w password serves one open only; it must not outlive the run whatever the outcome.
   program.args.masterPassword.clear();
   program.steps.freeTables(program);
-  if (program.endedOnRetryLimit) exitCode = kExitPasswordRetries;
+  if (program.endedOnRetryLimit && program.mode != RunMode::Brief) exitCode = kExitPasswordRetries;
   return exitCode;
 }
 

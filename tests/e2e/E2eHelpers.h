@@ -1,12 +1,12 @@
 #pragma once
 // Helpers for the end-to-end tests over the binary launcher: a data folder base per test with
-// text-mode and brief-mode runs on it, the names of a list screen, and messages compared with the
-// console's line breaks folded away.
+// text-mode, brief-mode, signalled and terminal runs on it, the names of a list screen, and
+// messages compared with the console's line breaks folded away.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,10 +62,6 @@ struct Vault {
   ProgramRun Brief(const std::string& name, const std::string& password) const {
     return LaunchQuorvel(dir, {.args = {"-x", base, "-n", name, "-w", password}});
   }
-  // A text-mode run the test talks to while it goes on: quorvel -t -x base.
-  std::unique_ptr<RunningQuorvel> Start() const {
-    return std::make_unique<RunningQuorvel>(dir, LaunchOptions{.args = {"-t", "-x", base}});
-  }
   bool Has(const std::string& file) const { return std::filesystem::exists(data / file); }
   std::string Read(const std::string& file) const { return ReadFileBytes(data / file); }
   // Files of the data folder other than the lock file, sorted.
@@ -85,6 +81,33 @@ inline unsigned ModeOf(const std::filesystem::path& p) {
   if (stat(p.c_str(), &st) != 0) return 0;
   return st.st_mode & 0777;
 }
+
+// Starts quorvel in text mode on `v` reading its answers from a pipe (no terminal anywhere), sends
+// `answers`, waits until standard output shows `until`, then sends `signal` and waits for the end;
+// `status` is the wait status. False when `until` never showed (the process is killed then).
+inline bool RunUntilThenSignal(const Vault& v, const std::string& answers, const std::string& until, int signal,
+                               std::string& seen, int& status) {
+  RunningQuorvel run(v.dir, {.args = {"-t", "-x", v.base}, .stdinText = answers});
+  // Standard input stays open, so the program is waiting for its next answer.
+  const bool found = run.started() && run.WaitFor(until);
+  run.Signal(found ? signal : SIGKILL);
+  status = run.End();
+  seen = run.seen();
+  return found;
+}
+
+// quorvel on a terminal of its own, as a user runs it; text mode unless other options are given.
+class TerminalRun : public RunningQuorvel {
+ public:
+  explicit TerminalRun(const Vault& v, std::vector<std::string> options = {"-t"})
+      : RunningQuorvel(v.dir, TerminalOptions(v, std::move(options))) {}
+
+ private:
+  static LaunchOptions TerminalOptions(const Vault& v, std::vector<std::string> options) {
+    options.insert(options.begin(), {"-x", v.base});
+    return LaunchOptions{.args = std::move(options), .pty = true};
+  }
+};
 
 // Script of a first run: the new master password twice.
 inline std::string Create(const std::string& pw) { return pw + "\n" + pw + "\n"; }

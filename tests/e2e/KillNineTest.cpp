@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <string>
 
@@ -17,11 +18,12 @@ TEST(KillNine, ASavedChangeSurvivesAKillAndIsRecoveredIntoTheNextCopy) {
   Vault v;
   ASSERT_EQ(v.Text(Create("pw") + "3\n" + AddSecretAnswers("kept", "", "", "k") + "5\n5\n").exitCode, 0);
 
-  // Standard input stays open, so the program is waiting for its next answer when it is killed.
-  std::unique_ptr<RunningQuorvel> run = v.Start();
-  ASSERT_TRUE(run->Send("pw\n3\n" + AddSecretAnswers("Bank", "", "alice", "s3cret")));
-  ASSERT_TRUE(run->WaitForOutput("\"Bank\" saved...")) << run->Output();
-  ASSERT_TRUE(run->KillWith(SIGKILL));
+  std::string seen;
+  int status = 0;
+  ASSERT_TRUE(RunUntilThenSignal(v, "pw\n3\n" + AddSecretAnswers("Bank", "", "alice", "s3cret"), "\"Bank\" saved...",
+                                 SIGKILL, seen, status))
+      << seen;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   ASSERT_THAT(v.Files(), ElementsAre("PASSWD", "PASSWD_0", "PasswdSettings.ini"));
 
   ProgramRun next = v.Text("1\npw\n5\n");  // Yes to the recovery question

@@ -1,10 +1,13 @@
 #include "support/Launcher.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -63,10 +66,12 @@ ProgramRun LaunchWithFiles(const TempDir& dir, const LaunchOptions& o) {
   return r;
 }
 
-ProgramRun LaunchOnPty(const TempDir& dir, const LaunchOptions& o) {
-  ProgramRun r;
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
+// Starts the binary on a new pseudo-terminal that becomes its controlling terminal; the master
+// side in `master`.
+pid_t SpawnOnPty(const TempDir& dir, const LaunchOptions& o, int& master) {
+  master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0) return -1;
+  if (grantpt(master) != 0 || unlockpt(master) != 0) return -1;
   std::string slave = ptsname(master);
   pid_t pid = fork();
   if (pid == 0) {
@@ -81,8 +86,15 @@ ProgramRun LaunchOnPty(const TempDir& dir, const LaunchOptions& o) {
     if (s > 2) close(s);
     ExecQuorvel(dir, o);
   }
+  return pid;
+}
+
+ProgramRun LaunchOnPty(const TempDir& dir, const LaunchOptions& o) {
+  ProgramRun r;
+  int master = -1;
+  pid_t pid = SpawnOnPty(dir, o, master);
   if (pid < 0) {
-    close(master);
+    if (master >= 0) close(master);
     return r;
   }
   std::size_t written = 0;
@@ -113,61 +125,94 @@ ProgramRun LaunchQuorvel(const TempDir& dir, const LaunchOptions& options) {
 }
 
 RunningQuorvel::RunningQuorvel(const TempDir& dir, const LaunchOptions& o) {
-  int in[2], out[2];
-  if (pipe(in) != 0) return;
-  if (pipe(out) != 0) {
+  if (o.pty) {
+    pid_ = SpawnOnPty(dir, o, in_);
+    out_ = in_;
+  } else {
+    int in[2], out[2];
+    if (pipe(in) != 0) return;
+    if (pipe(out) != 0) {
+      close(in[0]);
+      close(in[1]);
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();  // no controlling terminal: the program can only read the pipe
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      Redirect("/dev/null", 2, O_WRONLY);
+      close(in[1]);
+      close(out[0]);
+      ExecQuorvel(dir, o);
+    }
     close(in[0]);
-    close(in[1]);
-    return;
+    close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
   }
-  pid_ = fork();
-  if (pid_ == 0) {
-    setsid();  // no controlling terminal: the program can only read the pipe
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    Redirect("/dev/null", 2, O_WRONLY);
-    close(in[1]);
-    close(out[0]);
-    ExecQuorvel(dir, o);
-  }
-  close(in[0]);
-  close(out[1]);
-  in_ = in[1];
-  out_ = out[0];
-  if (!o.stdinText.empty()) Send(o.stdinText);
+  if (pid_ > 0 && !o.stdinText.empty()) Type(o.stdinText);
 }
 
 RunningQuorvel::~RunningQuorvel() {
-  if (pid_ > 0) KillWith(SIGKILL);
-  if (in_ >= 0) close(in_);
-  if (out_ >= 0) close(out_);
-}
-
-bool RunningQuorvel::Send(const std::string& text) {
-  return in_ >= 0 && write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-}
-
-bool RunningQuorvel::WaitForOutput(const std::string& text, std::chrono::seconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (seen_.find(text) == std::string::npos) {
-    if (out_ < 0 || std::chrono::steady_clock::now() >= deadline) return false;
-    pollfd p{out_, POLLIN, 0};
-    if (poll(&p, 1, 200) <= 0) continue;
-    char buf[4096];
-    ssize_t n = read(out_, buf, sizeof buf);
-    if (n <= 0) return false;
-    seen_.append(buf, static_cast<std::size_t>(n));
+  if (pid_ > 0 && !ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
   }
-  return true;
+  if (in_ >= 0) close(in_);
+  if (out_ >= 0 && out_ != in_) close(out_);
 }
 
-bool RunningQuorvel::KillWith(int signal) {
-  if (pid_ <= 0) return false;
-  kill(pid_, signal);
+void RunningQuorvel::Type(const std::string& keys) {
+  if (write(in_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) ADD_FAILURE() << "typing";
+}
+
+bool RunningQuorvel::WaitFor(const std::string& text, std::chrono::seconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const std::size_t at = seen_.find(text, from_);
+    if (at != std::string::npos) {
+      from_ = at + text.size();
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline || !ReadSome(200)) return false;
+  }
+}
+
+bool RunningQuorvel::Echo() const {
+  struct termios t {};
+  return tcgetattr(in_, &t) == 0 && (t.c_lflag & ECHO) != 0;
+}
+
+void RunningQuorvel::Signal(int signal) {
+  if (pid_ > 0 && !ended_) kill(pid_, signal);
+}
+
+int RunningQuorvel::End() {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int status = 0;
-  pid_t reaped = waitpid(pid_, &status, 0);
-  pid_ = -1;
-  return reaped > 0 && WIFSIGNALED(status) && WTERMSIG(status) == signal;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    ReadSome(50);
+  }
+  ended_ = true;
+  return status;
+}
+
+// False at the end of output (or on an error); a wait without output is no end.
+bool RunningQuorvel::ReadSome(int ms) {
+  pollfd p{out_, POLLIN, 0};
+  if (poll(&p, 1, ms) < 0) return false;
+  if ((p.revents & POLLIN) == 0) return (p.revents & (POLLHUP | POLLERR)) == 0;
+  char buf[4096];
+  ssize_t n = read(out_, buf, sizeof buf);
+  if (n <= 0) return false;
+  seen_.append(buf, static_cast<std::size_t>(n));
+  return true;
 }
 
 }  // namespace quorvel::test

@@ -32,8 +32,10 @@ struct ProgramRun {
 // Runs the binary to its end.
 ProgramRun LaunchQuorvel(const TempDir& dir, const LaunchOptions& options);
 
-// A run the test talks to while it goes on: standard input and output are pipes, standard error
-// goes nowhere. The destructor kills a run that is still going.
+// A run the test talks to while it goes on. Without `pty` standard input and output are pipes
+// and standard error goes nowhere; with it the run has a terminal of its own, as a user runs it
+// (keys like Ctrl-C reach it as typed, and the echo setting can be looked at). The destructor
+// kills a run that is still going.
 class RunningQuorvel {
  public:
   RunningQuorvel(const TempDir& dir, const LaunchOptions& options);
@@ -41,19 +43,28 @@ class RunningQuorvel {
   RunningQuorvel(const RunningQuorvel&) = delete;
   RunningQuorvel& operator=(const RunningQuorvel&) = delete;
 
-  bool Started() const { return pid_ > 0; }
-  bool Send(const std::string& text);
-  // Reads standard output until it shows `text`; false on a timeout or the end of output.
-  bool WaitForOutput(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(60));
-  const std::string& Output() const { return seen_; }
-  // Sends `signal` and reaps the process; true when that signal ended it.
-  bool KillWith(int signal);
+  bool started() const { return pid_ > 0; }
+  void Type(const std::string& keys);
+  // Reads on until `text` shows after what the last WaitFor matched; false after `timeout`
+  // without it or at the end of output.
+  bool WaitFor(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(60));
+  // The terminal's echo setting (pty runs).
+  bool Echo() const;
+  void Signal(int signal);
+  // Waits for the end, reading on so that the program never blocks on output; one that does not
+  // end within half a minute is killed. The wait status.
+  int End();
+  const std::string& seen() const { return seen_; }
 
  private:
+  bool ReadSome(int ms);
+
   pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
+  int in_ = -1;   // the pty's master side when the run has a terminal
+  int out_ = -1;  // the same descriptor as in_ on a pty
+  bool ended_ = false;
   std::string seen_;
+  std::size_t from_ = 0;
 };
 
 }  // namespace quorvel::test

@@ -39,7 +39,7 @@ class TextUiTest : public TutorTest, protected SessionData {
       if (times.size() > 1) times.pop_front();
       return ms;
     });
-    ctx->hooks.isTerminal = [this](int fd) { return fd == 0 ? stdinTerminal : false; };
+    ctx->hooks.isTerminal = [this](int fd) { return fd == 0 ? stdinTerminal : fd == 1 && stdoutTerminal; };
     master = "master";
   }
 
@@ -74,6 +74,7 @@ class TextUiTest : public TutorTest, protected SessionData {
   std::unique_ptr<MessageRecorder> recorder;
   std::deque<std::int64_t> times{1000};  // seconds
   bool stdinTerminal = false;
+  bool stdoutTerminal = false;
   int saves = 0;
   int settingsWrites = 0;
 };
