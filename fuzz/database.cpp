@@ -6,8 +6,7 @@
 #include "dbfile/Database.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/LineReader.h"
-#include "store/RecordEditing.h"
-#include "store/SecretTable.h"
+#include "settings/SessionData.h"
 
 namespace {
 
@@ -37,28 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quorvel::fuzz::InputFile file(data, size);
   if (TooManyCycles(file.path())) return 0;
 
-  quorvel::SecretTable table;
-  quorvel::RemoteSettings remote;
-  quorvel::DatabaseOptions options;
-  quorvel::SecretString masterPassword;
-  bool firstRun = false;
-  bool loadFailed = false;
+  quorvel::SessionData d;
   int prompts = 0;
-  int exits = 0;
-  quorvel::DatabaseSession session{.table = table,
-                                   .remote = remote,
-                                   .options = options,
-                                   .masterPassword = masterPassword,
-                                   .firstRun = firstRun,
-                                   .loadFailed = loadFailed};
-  session.enterMasterPassword = [&prompts](quorvel::SecretString& out) {
+  d.database.enterMasterPassword = [&prompts](quorvel::SecretString& out) {
     if (prompts >= static_cast<int>(std::size(kPasswords))) return quorvel::kEndProgram;
     out = kPasswords[prompts++];
     return quorvel::kResultOk;
   };
-  session.newMasterPassword = [] { return quorvel::kEndProgram; };
-  session.exitProgram = [&exits](int) { ++exits; };
-  quorvel::OpenDatabase(session, file.path());
-  quorvel::FreeTable(table);
+  d.database.newMasterPassword = [] { return quorvel::kEndProgram; };
+  quorvel::OpenDatabase(d.database, file.path());
   return 0;
 }

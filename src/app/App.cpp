@@ -96,29 +96,28 @@ bool SettleMode(Program& program, const FrontEnds& fronts) {
 }
 
 void Shutdown(Program& program) {
-  const StartSteps& steps = program.steps;
   if (program.frontEndStarted) {
     program.frontEnd->Stop();
     InstallMessageSink(nullptr);
   }
   program.frontEndStarted = false;
   program.frontEnd = nullptr;
-  if (steps.releaseResources) steps.releaseResources(program);
   program.args.masterPassword.clear();
   program.args.systemName.clear();
   program.helpPath.clear();
 }
 
-// A run that ends early (a stop signal, a script that ran out with no terminal to go on from, the
-// password retry limit) ends as Quit does, except that changes stay where recovery finds them:
+// A run that ends early (a stop signal, a script that ran out with no terminal to go on from) ends
+// as Quit does, except that changes stay where recovery finds them:
 // an untouched scratch copy is dropped, one holding changes is kept for the next start's recovery
 // question; the front end stops (the terminal gets its echo back), the secrets are wiped and the
 // stop is logged. EndRunEarly then ends the process.
 void EndEarly(Program& program) {
   const StartSteps& steps = program.steps;
-  if (program.saveCtx && steps.discardUnchangedScratch) steps.discardUnchangedScratch(program);
-  if (steps.releaseBigNumbers) steps.releaseBigNumbers(program);
-  if (steps.freeTables) steps.freeTables(program);
+  // The run's contexts exist from the reset of the tables to their release.
+  if (program.run) steps.discardUnchangedScratch(program);
+  steps.releaseBigNumbers(program);
+  steps.freeTables(program);
   Shutdown(program);
   ReportRunEvent(kEventRunStop);
   // Buffers still held by the screens and prompts that the early end left behind go too.
@@ -174,7 +173,8 @@ int RunQuorvel(CommandLineResult commandLine, const char* argv0, const FrontEnds
     program.helpAvailable = FindHelpFile(program.exeFolder, program.helpPath);
     exitCode = RunStartSequence(program);
   }
-  bool textMode = program.mode == RunMode::Text;
+  // The retry limit has always ended the run without the closing prompt.
+  bool textMode = program.mode == RunMode::Text && !program.endedOnRetryLimit;
   Shutdown(program);
   SetEarlyEndAction(nullptr);
   RestoreStopSignals();

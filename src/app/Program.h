@@ -1,6 +1,6 @@
 #pragma once
 // The program object: all state of one run, created by RunQuorvel and passed by reference to
-// every step. Later subsystems add their own state here (paths, tables, settings).
+// every step.
 #include <memory>
 #include <string>
 
@@ -8,14 +8,9 @@
 #include "app/DataFolder.h"
 #include "app/ProductInfo.h"
 #include "app/StartSteps.h"
-#include "dbfile/Database.h"
-#include "platform/SecureMemory.h"
 #include "session/FrontEnd.h"
 #include "session/RunSession.h"
-#include "settings/SaveDatabase.h"
-#include "settings/SettingsState.h"
-#include "store/RemoteSettings.h"
-#include "store/SecretTable.h"
+#include "settings/SessionData.h"
 #include "sync/SyncState.h"
 
 namespace quorvel {
@@ -49,22 +44,16 @@ struct Program {
   FrontEnd* frontEnd = nullptr;
   bool frontEndStarted = false;
 
-  // The user's data for this run.
-  DataLocations paths;
-  SettingsState settings;
-  SecretTable table;
-  RemoteSettings remote;
-  DatabaseOptions dbOptions;
-  SecretString masterPassword;  // the working master password
-  bool loadFailed = false;      // the database did not load: nothing may be saved over it
+  // The user's data for this run with its database session and save context (on the heap, so
+  // that moving the program leaves them in place).
+  std::unique_ptr<SessionData> data = std::make_unique<SessionData>();
+  bool endedOnRetryLimit = false;  // too many wrong master passwords: exit code kExitPasswordRetries
   // The sync flags (held by pointer: the stop flag is atomic and the program object moves).
   std::unique_ptr<SyncState> sync = std::make_unique<SyncState>();
   int briefExit = kBriefExitNoDatabase;  // how a brief run ends (set as far as it gets)
 
-  // Built over the state above for the whole run (RunContexts.h).
-  std::unique_ptr<DatabaseSession> session;
-  std::unique_ptr<SaveContext> saveCtx;
-  std::unique_ptr<RunSession> run;  // what the front end works on
+  // What the front end works on, over `data` (RunContexts.h).
+  std::unique_ptr<RunSession> run;
 
   StartSteps steps;
 };

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kExitStdoutBroken = 2;
 
-void NotAvailable(const Program& program, const char* what) {
-  ReportMessage("%s: %s cannot be opened by this build yet.%!", program.productName, what);
-}
-
 int RunMainLoop(Program& program) {
   if (program.mode == RunMode::Brief) return BriefLookup(program);
   return program.frontEnd != nullptr ? program.frontEnd->RunMainLoop() : kEndProgram;
@@ -28,54 +24,46 @@ int RunMainLoop(Program& program) {
 // Steps 3 to 9: everything between emptying the tables and freeing them again.
 void FindAndOpen(Program& program) {
   const StartSteps& steps = program.steps;
-  if (!steps.discoverDatabase) {
-    NotAvailable(program, "the secret database");
-    return;
-  }
   int found = steps.discoverDatabase(program);
   // Discovery stops on its own only when another run holds the data folder, or after a failure
   // it has reported while holding it.
-  if (found == kDiscoveryStop && !program.paths.instanceLock.held()) program.briefExit = kBriefExitAlreadyOpen;
+  if (found == kDiscoveryStop && !program.data->paths.instanceLock.held()) program.briefExit = kBriefExitAlreadyOpen;
   if (found == kDiscoveryNotFound) {
     std::string path;
     if (!FindDatabaseInCurrentFolder(program, path)) return;
-    if (!steps.useFallbackDatabase || !steps.useFallbackDatabase(program, path)) {
-      NotAvailable(program, "the secret database");
-      return;
-    }
+    steps.useFallbackDatabase(program, path);
     found = kDiscoveryOk;
   }
   if (found != kDiscoveryOk) return;
 
-  if (steps.readDatabaseTimes && !steps.readDatabaseTimes(program)) {
+  if (!steps.readDatabaseTimes(program)) {
     ReportMessage("GetFileTime2 failed!\nAborting %s...", program.productName);
     return;
   }
-  if (steps.initBigNumbers && !steps.initBigNumbers(program)) {
+  if (!steps.initBigNumbers(program)) {
     ReportMessage("Could not initialize gmp resources.");
     return;
   }
-  if (steps.loadPreKeys) steps.loadPreKeys(program);
+  steps.loadPreKeys(program);
 
-  if (!steps.openDatabase) {
-    NotAvailable(program, "the secret database");
-  } else {
-    const int opened = steps.openDatabase(program);
-    // The prompts ended without a password (none given, none could be asked, or the user quit).
-    if (opened == kEndProgram) program.briefExit = kBriefExitNoMasterPassword;
-    ActOnStopSignal();
-    int loop = opened == kResultOk ? RunMainLoop(program) : kEndProgram;
-    ActOnStopSignal();
-    bool saveFailed = steps.saveFailed && steps.saveFailed(program);
-    if (!saveFailed) {
-      if (loop != kEndProgram) {
-        if (steps.rotateBackups) steps.rotateBackups(program);
-      } else if (steps.discardUnchangedScratch) {
-        steps.discardUnchangedScratch(program);
-      }
+  const int opened = steps.openDatabase(program);
+  // The prompts ended without a password (none given, none could be asked, the user quit, or the
+  // retry limit).
+  if (opened == kEndProgram) program.briefExit = kBriefExitNoMasterPassword;
+  ActOnStopSignal();
+  int loop = opened == kResultOk ? RunMainLoop(program) : kEndProgram;
+  ActOnStopSignal();
+  // The master-password retry limit (while opening, or in a merge or sync) ends the program with
+  // its own exit code; it still goes through the scratch handling and shutdown below.
+  if (program.data->database.retriesExhausted) program.endedOnRetryLimit = true;
+  if (!steps.saveFailed(program)) {
+    if (loop != kEndProgram) {
+      steps.rotateBackups(program);
+    } else {
+      steps.discardUnchangedScratch(program);
     }
   }
-  if (steps.releaseBigNumbers) steps.releaseBigNumbers(program);
+  steps.releaseBigNumbers(program);
 }
 
 }  // namespace
@@ -111,13 +99,8 @@ bool FindDatabaseInCurrentFolder(const Program& program, std::string& path) {
 }
 
 int BriefLookup(Program& program, std::FILE* out) {
-  const StartSteps& steps = program.steps;
-  if (!steps.findSecretPassword) {
-    NotAvailable(program, "the secret table");
-    return kEndProgram;
-  }
   SecretString password;
-  if (!steps.findSecretPassword(program, program.args.systemName, password)) {
+  if (!program.steps.findSecretPassword(program, program.args.systemName, password)) {
     ReportMessage("No secret is named \"%s\".", program.args.systemName.c_str());
     program.briefExit = kBriefExitUnknownName;
     return kEndProgram;
@@ -130,8 +113,7 @@ int BriefLookup(Program& program, std::FILE* out) {
 }
 
 int RunStartSequence(Program& program) {
-  const StartSteps& steps = program.steps;
-  if (steps.resetTables) steps.resetTables(program);
+  program.steps.resetTables(program);
   SetMessageCaption(nullptr);
 
   int exitCode = 0;
@@ -144,7 +126,8 @@ int RunStartSequence(Program& program) {
   }
   // The -w password serves one open only; it must not outlive the run whatever the outcome.
   program.args.masterPassword.clear();
-  if (steps.freeTables) steps.freeTables(program);
+  program.steps.freeTables(program);
+  if (program.endedOnRetryLimit && program.mode != RunMode::Brief) exitCode = kExitPasswordRetries;
   return exitCode;
 }
 

@@ -10,9 +10,10 @@ namespace quorvel {
 inline constexpr std::size_t kMaxDatabasePath = 1024;
 inline constexpr const char* kDatabaseFileName = "PASSWD";
 
-// Returns the exit code of the run: 0, or 2 when standard output cannot be written. Every other
-// failure is reported through ReportMessage and still returns 0, except in brief mode, whose
-// run ends with its own code (kBriefExit... in Program.h).
+// Returns the exit code of the run: 0, 2 when standard output cannot be written, or
+// kExitPasswordRetries when the master-password retry limit ended a text or GUI run
+// (endedOnRetryLimit). Every other failure is reported through ReportMessage and still returns 0,
+// except in brief mode, whose run ends with its own code (kBriefExit... in Program.h).
 int RunStartSequence(Program& program);
 
 // Looks for "PASSWD" in the current folder after the usual places failed. True (after telling

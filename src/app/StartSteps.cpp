@@ -12,21 +12,13 @@ namespace quorvel {
 namespace {
 
 void ResetTables(Program& p) {
-  FreeTable(p.table);
-  FreeRemoteSettings(p.remote);
-  p.settings = SettingsState{};
-  p.masterPassword.clear();
-  p.loadFailed = false;
+  p.data->Reset();
   PrepareRunContexts(p);
 }
 
 void FreeTables(Program& p) {
   ReleaseRunContexts(p);
-  FreeTable(p.table);
-  FreeRemoteSettings(p.remote);
-  p.settings.local.Clear();
-  p.settings.remote.Clear();
-  p.masterPassword.clear();
+  p.data->Release();
 }
 
 int Discover(Program& p) {
@@ -34,22 +26,21 @@ int Discover(Program& p) {
   inputs.baseOverride = p.args.dataFolder;
   inputs.productName = p.productName;
   inputs.canAskUser = p.mode != RunMode::Brief;
-  inputs.showSevereError = [&p] { SevereErrorDialog(*p.saveCtx); };
+  inputs.showSevereError = [&p] { SevereErrorDialog(p.data->save); };
   if (p.frontEnd != nullptr) inputs.settingsOptions.showFirstRunHelp = [&p] { return p.frontEnd->ShowFirstRunHelp(); };
-  int found = DiscoverDatabase(inputs, p.settings, p.paths);
-  if (found == kDiscoveryOk && p.paths.recoveredScratch) MarkRecoveredScratch(*p.saveCtx);
+  int found = DiscoverDatabase(inputs, p.data->settings, p.data->paths);
+  if (found == kDiscoveryOk && p.data->paths.recoveredScratch) MarkRecoveredScratch(p.data->save);
   return found;
 }
 
-bool UseFallback(Program& p, const std::string& path) {
+void UseFallback(Program& p, const std::string& path) {
   // The file found in the current folder is opened and saved in place.
-  p.paths.databasePath = path;
-  p.paths.workingPath = path;
-  return true;
+  p.data->paths.databasePath = path;
+  p.data->paths.workingPath = path;
 }
 
 bool ReadDatabaseTimes(Program& p) {
-  return GetFileTime2(p.paths.databasePath.c_str(), p.session->fileTimeText) == kFileTimeOk;
+  return GetFileTime2(p.data->paths.databasePath.c_str(), p.data->database.fileTimeText) == kFileTimeOk;
 }
 
 bool InitBigNumbers(Program&) { return InitCipherResources() == kCryptoOk; }
@@ -57,27 +48,28 @@ void ReleaseBigNumbers(Program&) { ReleaseCipherResources(); }
 void LoadRegistryPreKeys(Program&) { LoadPreKeys(); }
 
 int OpenAtStart(Program& p) {
-  DatabaseSession& session = *p.session;
+  DatabaseSession& session = p.data->database;
   session.handedPassword = p.args.masterPassword.empty() ? nullptr : &p.args.masterPassword;
-  int rc = OpenDatabase(session, p.paths.databasePath);
+  int rc = OpenDatabase(session, p.data->paths.databasePath);
   session.handedPassword = nullptr;
   session.createPath.clear();
   return rc;
 }
 
 bool FindSecretPassword(Program& p, std::string_view name, SecretString& password) {
-  for (std::int32_t r = 1; r <= p.table.count; ++r) {
-    if (!p.table.IsLive(r) || !p.table.SysName[r] || p.table.SysName[r]->view() != name) continue;
-    if (p.table.SysPW[r]) password = *p.table.SysPW[r];
+  const SecretTable& table = p.data->table;
+  for (std::int32_t r = 1; r <= table.count; ++r) {
+    if (!table.IsLive(r) || !table.SysName[r] || table.SysName[r]->view() != name) continue;
+    if (table.SysPW[r]) password = *table.SysPW[r];
     return true;
   }
   return false;
 }
 
-bool SaveFailed(const Program& p) { return p.settings.saveFailed; }
+bool SaveFailed(const Program& p) { return p.data->settings.saveFailed; }
 
-void RotateAtEnd(Program& p) { EndOfRunBackups(*p.saveCtx, kResultOk); }
-void DiscardUnchangedScratch(Program& p) { EndOfRunBackups(*p.saveCtx, kEndProgram); }
+void RotateAtEnd(Program& p) { EndOfRunBackups(p.data->save, kResultOk); }
+void DiscardUnchangedScratch(Program& p) { EndOfRunBackups(p.data->save, kEndProgram); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // The steps of the start sequence, replaceable one by one so that the sequence can be tested
-// over fakes. Every step takes the program object, which holds all run state. The front end's
+// over fakes (every step must be set). Every step takes the program object, which holds all run state. The front end's
 // part (start, main loop, stop) comes through the FrontEnd interface instead.
 #include <functional>
 #include <string>
@@ -22,7 +22,7 @@ struct StartSteps {
   // Data folder and database discovery: kDiscoveryStop, kDiscoveryOk or kDiscoveryNotFound.
   std::function<int(Program&)> discoverDatabase;
   // The fallback found this file: it becomes both the database and the working file.
-  std::function<bool(Program&, const std::string& path)> useFallbackDatabase;
+  std::function<void(Program&, const std::string& path)> useFallbackDatabase;
   // GetFileTime2 on the database file; false after reporting the failure's details.
   std::function<bool(Program&)> readDatabaseTimes;
 
@@ -42,10 +42,6 @@ struct StartSteps {
   // A run that ends without a rotation (the open failed, or a menu ended the program) removes its
   // scratch copy when nothing was saved into it, so the next start does not take it for a crash.
   std::function<void(Program&)> discardUnchangedScratch;
-
-  // Shutdown: unload the help viewer, free the prompt texts, clean up the transfer library,
-  // release the single-instance lock.
-  std::function<void(Program&)> releaseResources;
 };
 
 // The steps of the subsystems linked into the core library.

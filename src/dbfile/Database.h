@@ -2,7 +2,7 @@
 // Opening, reading and writing the database file "PASSWD": the frame, the old and extended
 // formats, the master-password check and the create flow for an empty file.
 // Results: kResultOk (1) success, kResultFailed (8) failure after its message (loadFailed set),
-// kEndProgram (32) the user chose to quit at a password prompt.
+// kEndProgram (32) the user chose to quit at a password prompt, or the retry limit was reached.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,8 +55,9 @@ struct DatabaseSession {
   // The hash cycles a new database starts with (its automatic flag is set); empty: the
   // suggestion for this machine (about one second of digest rounds).
   std::function<int()> newDatabaseCycles{};
-  // Ends the program (retry limit); the default exits the process.
-  std::function<void(int exitCode)> exitProgram{};
+  // Set when the master-password retry limit was reached; the open then returned kEndProgram and
+  // the program ends with kExitPasswordRetries.
+  bool retriesExhausted = false;
 };
 
 // Opens `path`: the create flow for an empty file, then the reader. kResultOk, kResultFailed or kEndProgram.

@@ -43,7 +43,8 @@ struct PasswordAttempts {
 int ObtainMasterPassword(DatabaseSession& session, PasswordAttempts& attempts, SecretString& out);
 
 // Counts a failed attempt. Below the limit it shows `message` and returns true (try again);
-// at the limit it ends the program through the session and returns false.
+// at the limit it marks the session (retriesExhausted) and returns false: the open ends with
+// kEndProgram.
 bool PasswordAttemptFailed(DatabaseSession& session, PasswordAttempts& attempts, const char* message);
 
 }  // namespace quorvel

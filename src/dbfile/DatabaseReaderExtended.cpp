@@ -126,7 +126,7 @@ class ExtendedReader {
       if (ObtainMasterPassword(s_, attempts, password) == kEndProgram) return kEndProgram;
       if (!password.empty() && password[password.size() - 1] == '\n') password.truncate(password.size() - 1);
       if (password.empty() || password.size() > kMaxDigestPassword) {
-        if (!PasswordAttemptFailed(s_, attempts, "Bad input format... try again !")) return kResultFailed;
+        if (!PasswordAttemptFailed(s_, attempts, "Bad input format... try again !")) return kEndProgram;
         continue;
       }
       const int rc = CheckPassword(ctx_.cs, h.keys, password.view(), h.cycles, h.codetype);
@@ -135,7 +135,7 @@ class ExtendedReader {
         return kResultOk;
       }
       if (rc == kKeysFailed) return kResultFailed;
-      if (!PasswordAttemptFailed(s_, attempts, "Incorrect password... try again !")) return kResultFailed;
+      if (!PasswordAttemptFailed(s_, attempts, "Incorrect password... try again !")) return kEndProgram;
     }
   }
 

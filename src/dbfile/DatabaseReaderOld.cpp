@@ -108,7 +108,7 @@ class OldReader {
         s_.masterPassword = typed;
         return kResultOk;
       }
-      if (!PasswordAttemptFailed(s_, attempts, "oops... try again !")) return kResultFailed;
+      if (!PasswordAttemptFailed(s_, attempts, "oops... try again !")) return kEndProgram;
     }
   }
 

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "crypto/TextPacking.h"
 #include "dbfile/CryptoReport.h"
 #include "dbfile/DatabaseFormat.h"
@@ -35,11 +33,7 @@ int ObtainMasterPassword(DatabaseSession& session, PasswordAttempts& attempts, S
 bool PasswordAttemptFailed(DatabaseSession& session, PasswordAttempts& attempts, const char* message) {
   attempts.failures += 1;
   if (attempts.failures >= kPasswordAttempts) {
-    if (session.exitProgram) {
-      session.exitProgram(kExitPasswordRetries);
-    } else {
-      std::exit(kExitPasswordRetries);
-    }
+    session.retriesExhausted = true;
     return false;
   }
   ReportMessage(message);

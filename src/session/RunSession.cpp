@@ -1,10 +1,29 @@
 #include "session/RunSession.h"
 
+#include <utility>
+
 #include "settings/MergeWrite.h"
 #include "settings/SettingsFile.h"
 #include "sync/SyncRemote.h"
 
 namespace quorvel {
+
+RunSession RunSessionOver(SessionData& data, SyncState& sync, const char* productName, const char* productVersion,
+                          const char* copyright, std::string helpPage) {
+  return RunSession{.table = data.table,
+                    .remote = data.remote,
+                    .dbOptions = data.dbOptions,
+                    .settings = data.settings,
+                    .masterPassword = data.masterPassword,
+                    .database = data.database,
+                    .save = data.save,
+                    .paths = data.paths,
+                    .sync = sync,
+                    .productName = productName,
+                    .productVersion = productVersion,
+                    .copyright = copyright,
+                    .helpPage = std::move(helpPage)};
+}
 
 int SaveSession(RunSession& run) {
   const std::string& creating = run.database.createPath;
@@ -20,7 +39,9 @@ int WriteSessionToFile(RunSession& run) { return WriteFile(run.save); }
 
 int SyncSessionWithRemote(RunSession& run) {
   SyncContext sync(run.save, run.sync, run.productName);
-  return SyncRemote(sync);
+  const int rc = SyncRemote(sync);
+  // Too many wrong passwords for the downloaded copy end the program, as they do at start.
+  return run.database.retriesExhausted ? kEndProgram : rc;
 }
 
 }  // namespace quorvel

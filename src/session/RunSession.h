@@ -7,6 +7,7 @@
 #include "platform/SecureMemory.h"
 #include "settings/DataLocations.h"
 #include "settings/SaveDatabase.h"
+#include "settings/SessionData.h"
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
@@ -31,6 +32,10 @@ struct RunSession {
   std::string helpPage{};
 };
 
+// The session over `data` and the sync flags, with the product texts (which must outlive it).
+RunSession RunSessionOver(SessionData& data, SyncState& sync, const char* productName, const char* productVersion,
+                          const char* copyright, std::string helpPage = {});
+
 // Saves the table where the run saves: the file the create flow is writing, else the working file.
 int SaveSession(RunSession& run);
 // Writes the local settings file (after an options change).
@@ -38,7 +43,8 @@ int WriteSessionSettings(RunSession& run);
 // Merges a file the user chooses; writes the table to a file the user chooses.
 int MergeIntoSession(RunSession& run);
 int WriteSessionToFile(RunSession& run);
-// Synchronises the database with its remote copy: the sync's result (0 done, 1 failed).
+// Synchronises the database with its remote copy: the sync's result (0 done, 1 failed), or
+// kEndProgram when the master-password retry limit was reached on the downloaded copy.
 int SyncSessionWithRemote(RunSession& run);
 
 }  // namespace quorvel

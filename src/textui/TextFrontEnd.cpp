@@ -52,7 +52,8 @@ void TextFrontEnd::Attach(RunSession& run) {
   hooks.writeFile = [&run] { return WriteSessionToFile(run); };
   hooks.sync = [&run] { return SyncSessionWithRemote(run); };
   ctx_->syncState = &run.sync;
-  hooks.enterMasterPassword = [](SecretString& out) { return EnterMasterPasswordTX(out); };
+  // The lock demands the password through this front end's prompt.
+  hooks.enterMasterPassword = [this](SecretString& out) { return AskMasterPassword(out); };
   hooks.suggestedHashCycles = [] { return SuggestedHashCycles(); };
   hooks.passwordUsable = [](std::string_view pw) { return MasterPasswordUsable(pw); };
 }

@@ -73,30 +73,14 @@ void AskClearScreenTX(TextUiContext& ctx) {
 
 bool IsYes(int answer) { return answer == kIdYes; }
 
-std::time_t NowTX(TextUiContext& ctx) { return ctx.hooks.clock ? ctx.hooks.clock() : std::time(nullptr); }
-
-void RestartLockTimer(TextUiContext& ctx) {
-  ctx.lock.lastAction = NowTX(ctx);
-  ctx.lock.locked = false;
-}
+void RestartLockTimer(TextUiContext& ctx) { ctx.lock.Restart(); }
 
 int UnlockCheckTX(TextUiContext& ctx, int attempts) {
-  if (!ctx.lock.locked && NowTX(ctx) - ctx.lock.lastAction >= kLockSeconds) ctx.lock.locked = true;
-  if (!ctx.lock.locked) return kUnlockOk;
+  if (!ctx.lock.CheckLocked()) return kUnlockOk;
   tutFlushLine(ctx.tutor);
-  for (int i = 0; i < attempts; ++i) {
-    SecretString entered;
-    const int rc = ctx.hooks.enterMasterPassword ? ctx.hooks.enterMasterPassword(entered)
-                                                 : EnterMasterPasswordTX(ctx.tutor, entered);
-    if (rc == kEndProgram) return kEndProgram;
-    if (rc == kResultOk && entered == ctx.masterPassword) {
-      RestartLockTimer(ctx);
-      return kUnlockOk;
-    }
-    ReportMessage(attempts == 1 ? "oops... try again !" : " oops... try again !");
-  }
-  if (attempts > 1) ReportMessage(" are we having a bad day?");
-  return kUnlockFailed;
+  if (ctx.hooks.enterMasterPassword) return ctx.lock.Unlock(ctx.hooks.enterMasterPassword, ctx.masterPassword, attempts);
+  return ctx.lock.Unlock([&ctx](SecretString& out) { return EnterMasterPasswordTX(ctx.tutor, out); },
+                         ctx.masterPassword, attempts);
 }
 
 bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out) {

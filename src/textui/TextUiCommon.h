@@ -31,18 +31,12 @@ void AskClearScreenTX(TextUiContext& ctx);
 // ReportMessage's Yes.
 bool IsYes(int answer);
 
-// Results of the unlock check.
-inline constexpr int kUnlockOk = 0;
-inline constexpr int kUnlockFailed = 1;  // the action is abandoned
-
-// Before a menu action: sets the lock flag when kLockSeconds have passed since the last action;
-// when set, asks the master password (the rest of the input line dropped) up to `attempts` times.
-// A match restarts the timer. Three mismatches end with " are we having a bad day?"; a single
-// attempt (the display action) reports "oops... try again !".
+// Before a menu action: the session's inactivity lock (session/InactivityLock.h); when locked, the
+// rest of the input line is dropped and the master password asked up to `attempts` times.
+// kUnlockOk, kUnlockFailed (the action is abandoned) or kEndProgram.
 int UnlockCheckTX(TextUiContext& ctx, int attempts = 3);
 // Marks the end of a completed action.
 void RestartLockTimer(TextUiContext& ctx);
-std::time_t NowTX(TextUiContext& ctx);
 
 // Asks a line prompt and takes its answer; false when the prompt failed (no input).
 bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out);

@@ -1,9 +1,8 @@
 #pragma once
 // What the text-mode menus work on: references into the run's program object, the product texts,
-// the hooks through which they reach the other subsystems, and the inactivity lock.
+// the hooks through which they reach the other subsystems, and the session's inactivity lock.
 // Start-up builds one and calls TextMainMenu (TextMenus.h).
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "messages/ResultCodes.h"
 #include "platform/BuildInfo.h"
 #include "platform/SecureMemory.h"
+#include "session/InactivityLock.h"
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
@@ -24,9 +24,6 @@ namespace quorvel {
 
 // Results of the text-mode screens.
 inline constexpr int kTxBack = 2;        // the user left without a change
-
-// Seconds without a completed action after which the master password is asked again.
-inline constexpr std::time_t kLockSeconds = 120;
 
 struct TextUiHooks {
   // SaveDatabase after a change; the saver reports its own failures. Also writes the database
@@ -46,17 +43,8 @@ struct TextUiHooks {
   std::function<int()> suggestedHashCycles;
   // Whether a new master password can protect a file (reports why not). Unset: not empty.
   std::function<bool(std::string_view)> passwordUsable;
-  // The time the inactivity lock measures. Unset: time(nullptr).
-  std::function<std::time_t()> clock;
   // Whether a descriptor (0 or 1) is a terminal. Unset: IsTerminal.
   std::function<bool(int fd)> isTerminal;
-};
-
-// The inactivity lock: the flag is set once kLockSeconds have passed since the last completed
-// action; it is noticed before the next action.
-struct LockState {
-  std::time_t lastAction = 0;
-  bool locked = false;
 };
 
 struct TextUiContext {
@@ -76,7 +64,7 @@ struct TextUiContext {
   bool customBuild = QUORVEL_CUSTOM_BUILD != 0;  // adds " Custom Build" to the main menu banner
   TextUiHooks hooks{};
 
-  LockState lock{};
+  InactivityLock lock{};
   GeneratorState ownGenerator{};
   std::string helpPage{};  // the help's entry page, shown on the about screen; empty when none was found
   SyncState* syncState = nullptr;  // the run's sync flags: Ctrl-C during a sync stops it

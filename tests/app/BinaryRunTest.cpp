@@ -8,18 +8,18 @@
 
 #include "app/CommandLine.h"
 #include "platform/BuildInfo.h"
-#include "support/ProgramRun.h"
+#include "support/Launcher.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
 namespace {
 
 using test::ProgramRun;
-using test::RunQuorvelBinary;
+using test::LaunchQuorvel;
 
 TEST(QuorvelBinary, UsageGoesToStandardErrorAndOpensNothing) {
   test::TempDir dir;
-  ProgramRun r = RunQuorvelBinary(dir, "-x '" + dir.str() + "/data' -h");
+  ProgramRun r = LaunchQuorvel(dir, {.args = {"-x", dir.str() + "/data", "-h"}});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, std::string(QUORVEL_PRODUCT_NAME) + " " + QUORVEL_VERSION + " (" + QUORVEL_BUILD_DATE + " " +
                        QUORVEL_BUILD_TIME +
@@ -45,11 +45,20 @@ TEST(QuorvelBinary, UsageGoesToStandardErrorAndOpensNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data"));
 }
 
+// On a terminal the usage waits for the return key typed there.
+TEST(QuorvelBinary, UsageOnATerminalWaitsForReturn) {
+  test::TempDir dir;
+  ProgramRun r = LaunchQuorvel(dir, {.args = {"-h"}, .stdinText = "\n", .pty = true});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("usage: quorvel"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("press <return> to continue"), std::string::npos) << r.out;
+}
+
 TEST(QuorvelBinary, TextModeWithoutInputOrTerminalEndsWithCode98) {
   // A first run asks for a new master password; with standard input empty and no terminal to
   // switch to, the program cannot be driven and ends with the no-terminal code.
   test::TempDir dir;
-  ProgramRun r = RunQuorvelBinary(dir, "-t -x '" + dir.str() + "'");
+  ProgramRun r = LaunchQuorvel(dir, {.args = {"-t", "-x", dir.str()}});
   EXPECT_EQ(r.exitCode, 98);
   EXPECT_NE(r.out.find("End of input file detected. Switching to keyboard input..."), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("Interactive control impossible, therefore killing program...\n"), std::string::npos) << r.err;
@@ -59,7 +68,7 @@ TEST(QuorvelBinary, GuiModeWithoutDisplayRunsInTextMode) {
   test::TempDir dir;
   // Quitting at the new-master-password prompt ends the run cleanly.
   test::WriteFileBytes(dir.path() / "quit.txt", "QUIT\n1\n");
-  ProgramRun r = RunQuorvelBinary(dir, "-r -x '" + dir.str() + "' -i '" + dir.str() + "/quit.txt'");
+  ProgramRun r = LaunchQuorvel(dir, {.args = {"-r", "-x", dir.str(), "-i", dir.str() + "/quit.txt"}});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err,
             "Recover mode set\n"
@@ -69,7 +78,7 @@ TEST(QuorvelBinary, GuiModeWithoutDisplayRunsInTextMode) {
 
 TEST(QuorvelBinary, BriefModeReportsOnStandardErrorOnly) {
   test::TempDir dir;
-  ProgramRun r = RunQuorvelBinary(dir, "-n Bank -w secret -x '" + dir.str() + "'");
+  ProgramRun r = LaunchQuorvel(dir, {.args = {"-n", "Bank", "-w", "secret", "-x", dir.str()}});
   EXPECT_EQ(r.exitCode, 4);  // there is no database to look in yet
   EXPECT_EQ(r.out, "");
   // First run: the settings notice goes to standard error like every brief-mode message.

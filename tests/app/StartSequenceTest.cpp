@@ -1,5 +1,6 @@
 // The start sequence over fake steps: the order of the steps, when the backups rotate, the brief
-// lookup, the fallback search in the current folder, and a build without the steps.
+// lookup, the fallback search in the current folder, and the retry limit ending the run through
+// the usual scratch handling and shutdown.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Program.h"
+#include "app/RunContexts.h"
 #include "app/StartSequence.h"
+#include "dbfile/Database.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 
@@ -22,8 +26,11 @@ using test::MessageRecorder;
 class FakeFront final : public FrontEnd {
  public:
   FakeFront(std::vector<std::string>& calls, const char* name, int loop) : calls_(calls), name_(name), loop_(loop) {}
-  int Start(const FrontEndOptions&) override { return 0; }
-  void Stop() override {}
+  int Start(const FrontEndOptions&) override {
+    calls_.push_back("start");
+    return 0;
+  }
+  void Stop() override { calls_.push_back("stop"); }
   void Attach(RunSession&) override {}
   void Detach() override {}
   int RunMainLoop() override {
@@ -52,12 +59,9 @@ struct Trace {
   }
 };
 
-// Every step present and logging itself; the main loop returns `loop`, the open returns `open`.
-Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bool saveFailed = false) {
-  Program p;
-  std::snprintf(p.productName, sizeof p.productName, "My Vaultrix");
-  p.mode = mode;
-  StartSteps& s = p.steps;
+// Every step logging itself; the open returns `open`.
+StartSteps FakeSteps(Trace& t, int discover, int open, bool saveFailed = false) {
+  StartSteps s;
   s.resetTables = [&t](Program&) { t.calls.push_back("reset"); };
   s.freeTables = [&t](Program&) { t.calls.push_back("free"); };
   s.discoverDatabase = [&t, discover](Program&) {
@@ -66,7 +70,6 @@ Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bo
   };
   s.useFallbackDatabase = [&t](Program&, const std::string& path) {
     t.calls.push_back("fallback:" + path.substr(path.rfind('/') + 1));
-    return true;
   };
   s.readDatabaseTimes = [&t](Program&) {
     t.calls.push_back("times");
@@ -82,8 +85,6 @@ Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bo
     t.calls.push_back("open:" + std::string(prog.args.masterPassword.view()));
     return open;
   };
-  t.front = std::make_unique<FakeFront>(t.calls, mode == RunMode::Gui ? "dialog" : "menu", loop);
-  if (mode != RunMode::Brief) p.frontEnd = t.front.get();
   s.findSecretPassword = [&t](Program&, std::string_view name, SecretString& pw) {
     t.calls.push_back("find:" + std::string(name));
     if (name != "Bank") return false;
@@ -93,7 +94,37 @@ Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bo
   s.saveFailed = [saveFailed](const Program&) { return saveFailed; };
   s.rotateBackups = [&t](Program&) { t.calls.push_back("rotate"); };
   s.discardUnchangedScratch = [&t](Program&) { t.calls.push_back("drop"); };
+  return s;
+}
+
+// A program over the fake steps; the main loop returns `loop`.
+Program FakeProgram(Trace& t, RunMode mode, int discover, int open, int loop, bool saveFailed = false) {
+  Program p;
+  std::snprintf(p.productName, sizeof p.productName, "My Vaultrix");
+  p.mode = mode;
+  p.steps = FakeSteps(t, discover, open, saveFailed);
+  t.front = std::make_unique<FakeFront>(t.calls, mode == RunMode::Gui ? "dialog" : "menu", loop);
+  if (mode != RunMode::Brief) p.frontEnd = t.front.get();
   return p;
+}
+
+// Steps whose open runs into the master-password retry limit, over the real run contexts.
+StartSteps RetryLimitSteps(Trace& t) {
+  StartSteps s = FakeSteps(t, kDiscoveryOk, kEndProgram);
+  s.resetTables = [&t](Program& p) {
+    t.calls.push_back("reset");
+    PrepareRunContexts(p);
+  };
+  s.freeTables = [&t](Program& p) {
+    t.calls.push_back("free");
+    ReleaseRunContexts(p);
+  };
+  s.openDatabase = [&t](Program& p) {
+    t.calls.push_back("open");
+    p.data->database.retriesExhausted = true;
+    return kEndProgram;
+  };
+  return s;
 }
 
 TEST(StartSequence, StepOrderAndBackupRotation) {
@@ -215,14 +246,27 @@ TEST(StartSequence, FallbackSearchInTheCurrentFolder) {
   }
 }
 
-TEST(StartSequence, BuildWithoutStepsEndsWithANotice) {
+// The retry limit no longer ends the process on the spot: the run drops the untouched scratch
+// copy, frees its state, stops the front end and leaves with the retry-limit exit code.
+TEST(StartSequence, RetryLimitEndsTheRunThroughShutdown) {
+  {
+    MessageRecorder rec;
+    Trace t;
+    Program p = FakeProgram(t, RunMode::Text, kDiscoveryOk, kEndProgram, kResultOk);
+    p.steps = RetryLimitSteps(t);
+    EXPECT_EQ(RunStartSequence(p), kExitPasswordRetries);
+    EXPECT_TRUE(p.endedOnRetryLimit);
+    EXPECT_EQ(t.text(), "reset discover times gmp prekeys open drop ungmp free ");
+    EXPECT_EQ(p.run, nullptr);
+  }
   MessageRecorder rec;
-  Program p;
-  std::snprintf(p.productName, sizeof p.productName, "My Vaultrix");
-  EXPECT_EQ(RunStartSequence(p), 0);
-  ASSERT_EQ(rec.messages().size(), 1u);
-  EXPECT_EQ(rec.messages()[0].text, "My Vaultrix: the secret database cannot be opened by this build yet.");
-  EXPECT_EQ(rec.messages()[0].caption, "Information");
+  Trace t;
+  t.front = std::make_unique<FakeFront>(t.calls, "menu", kResultOk);
+  char arg0[] = "quorvel";
+  char arg1[] = "-t";
+  char* argv[] = {arg0, arg1, nullptr};
+  EXPECT_EQ(RunQuorvel(2, argv, FrontEnds{.text = t.front.get()}, RetryLimitSteps(t)), kExitPasswordRetries);
+  EXPECT_EQ(t.text(), "start reset discover times gmp prekeys open drop ungmp free stop ");
 }
 
 }  // namespace

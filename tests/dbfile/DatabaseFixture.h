@@ -1,6 +1,6 @@
 #pragma once
-// A database session over its own table, options and flags, with a scripted password prompt,
-// a recorded program exit and helpers to write and read files in a temporary folder.
+// A database session over its own session data, with a scripted password prompt and
+// helpers to write and read files in a temporary folder.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -10,6 +10,7 @@
 #include "dbfile/CipherResources.h"
 #include "dbfile/Database.h"
 #include "dbfile/DatabaseInternal.h"
+#include "settings/SessionData.h"
 #include "store/RecordEditing.h"
 #include "store/SecretTable.h"
 #include "store/TagTime.h"
@@ -18,22 +19,13 @@
 
 namespace quorvel::test {
 
-struct SessionState {
-  SecretTable table;
-  RemoteSettings remote;
-  DatabaseOptions options;
-  SecretString masterPassword;
-  bool firstRun = false;
-  bool loadFailed = false;
+// Session data under the short names the tests use, with a scripted password prompt.
+struct SessionState : SessionData {
+  DatabaseSession& session = database;
+  DatabaseOptions& options = dbOptions;
+  bool& firstRun = settings.firstRun;
   std::deque<std::string> typed;  // answers of the password prompt, then quit
   int prompts = 0;
-  std::vector<int> exits;
-  DatabaseSession session{.table = table,
-                          .remote = remote,
-                          .options = options,
-                          .masterPassword = masterPassword,
-                          .firstRun = firstRun,
-                          .loadFailed = loadFailed};
 
   SessionState() {
     session.enterMasterPassword = [this](SecretString& out) {
@@ -43,9 +35,7 @@ struct SessionState {
       typed.pop_front();
       return kResultOk;
     };
-    session.exitProgram = [this](int code) { exits.push_back(code); };
   }
-  ~SessionState() { FreeTable(table); }
 };
 
 inline std::string DataFile(const char* name) { return std::string(QUORVEL_TEST_DATA_DIR) + "/dbfile/" + name; }

@@ -243,7 +243,7 @@ TEST_F(RoundTrip, ReadingMergesBesideTheOpenTableAndAFailureLeavesItAsItWas) {
   SessionState f;
   AddSecret(f.table, "Kept", "l", "u", "p");
   f.typed = {"no", "no", "no", "no", "no"};
-  EXPECT_EQ(OpenDatabase(f.session, Path("a")), kResultFailed);
+  EXPECT_EQ(OpenDatabase(f.session, Path("a")), kEndProgram);  // the retry limit
   EXPECT_EQ(f.table.count, 1);
   EXPECT_EQ(Str(f.table.SysName[1]), "Kept");
   EXPECT_TRUE(f.loadFailed);

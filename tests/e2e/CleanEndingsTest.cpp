@@ -9,8 +9,7 @@
 
 #include <string>
 
-#include "e2e/E2eRun.h"
-#include "e2e/TerminalRun.h"
+#include "e2e/E2eHelpers.h"
 
 namespace quorvel::test {
 namespace {
@@ -107,19 +106,19 @@ TEST(CleanEndings, AFirstRunEndedBeforeItsMasterPasswordLeavesNoDatabaseFile) {
 TEST(CleanEndings, MasterPasswordFromStandardInput) {
   Vault v;
   ASSERT_EQ(v.Text(Create("p w") + "3\n" + AddSecretAnswers("bank", "", "", "b4nk") + "5\n5\n").exitCode, 0);
-  const std::string brief = "-x '" + v.base + "' -n bank -w -";
-  ProgramRun ok = RunQuorvelBinary(v.dir, brief, "p w\n");
+  const std::vector<std::string> brief = {"-x", v.base, "-n", "bank", "-w", "-"};
+  ProgramRun ok = LaunchQuorvel(v.dir, {.args = brief, .stdinText = "p w\n"});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ok.out, "b4nk\n");
-  ProgramRun wrong = RunQuorvelBinary(v.dir, brief, "nope\n");
+  ProgramRun wrong = LaunchQuorvel(v.dir, {.args = brief, .stdinText = "nope\n"});
   EXPECT_EQ(wrong.exitCode, 2);
   EXPECT_EQ(wrong.out, "");
-  ProgramRun none = RunQuorvelBinary(v.dir, brief, "");
+  ProgramRun none = LaunchQuorvel(v.dir, {.args = brief});
   EXPECT_EQ(none.exitCode, 2);
 
   // Text mode takes it the same way and reads its answers from the script.
   test::WriteFileBytes(v.dir.path() / "menu.txt", "5\n");
-  ProgramRun text = RunQuorvelBinary(v.dir, "-t -x '" + v.base + "' -w - -i '" + v.dir.str() + "/menu.txt'", "p w\n");
+  ProgramRun text = LaunchQuorvel(v.dir, {.args = {"-t", "-x", v.base, "-w", "-", "-i", v.dir.str() + "/menu.txt"}, .stdinText = "p w\n"});
   EXPECT_EQ(text.exitCode, 0) << text.out;
   EXPECT_THAT(text.out, Not(HasSubstr("[ENTMPW]")));
   EXPECT_THAT(text.out, HasSubstr("[MAIN MENU]"));

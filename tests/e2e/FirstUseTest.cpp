@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "e2e/E2eRun.h"
+#include "e2e/E2eHelpers.h"
 
 namespace quorvel::test {
 namespace {
@@ -117,6 +117,8 @@ TEST(FirstUse, FiveWrongMasterPasswordsEndTheRunWithoutAFalseCrashReport) {
   EXPECT_EQ(r.exitCode, (-9999) & 0xff);
   EXPECT_EQ(CountOf(r.out, "  Incorrect password... try again !\n"), 4u);
   EXPECT_EQ(CountOf(r.out, "[ENTMPW]"), 5u);
+  // The run ends without the closing prompt of a normal text-mode run.
+  EXPECT_THAT(r.out, ::testing::Not(HasSubstr("program is done")));
   EXPECT_THAT(v.Files(), ElementsAre("PASSWD_0", "PasswdSettings.ini"));
 
   ProgramRun next = v.Text("right\n5\n");

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "E2eRun.h"
+#include "e2e/E2eHelpers.h"
 
 namespace quorvel::test {
 namespace {

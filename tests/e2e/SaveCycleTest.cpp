@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "e2e/E2eRun.h"
+#include "e2e/E2eHelpers.h"
 
 namespace quorvel::test {
 namespace {

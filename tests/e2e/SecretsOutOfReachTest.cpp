@@ -9,8 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/E2eRun.h"
-#include "e2e/TerminalRun.h"
+#include "e2e/E2eHelpers.h"
 #include "support/SpecialFiles.h"
 
 namespace quorvel::test {
@@ -69,7 +68,7 @@ TEST(SecretsOutOfReach, LogsHoldNoSecretValueAndGoThroughTheNamesGiven) {
   ASSERT_EQ(symlink(debugTarget.c_str(), debugLink.c_str()), 0);
   ProgramRun r = v.Text(Create("m-pw-x") + "3\n" + AddSecretAnswers("site", "", "alice", "add-pw-x") +
                             "2\n2\n1\n1\n6\n1\nchg-pw-x\n8\n2\n10\n1\naux-val-x\n0\n5\n5\n",
-                        "-v 2 -y '" + input + "' -z '" + debugLink + "'");
+                        {"-v", "2", "-y", input, "-z", debugLink});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(v.Brief("site", "m-pw-x").out, "chg-pw-x\n");
   const std::string logs = ReadFileBytes(input) + ReadFileBytes(debugTarget);
@@ -81,7 +80,7 @@ TEST(SecretsOutOfReach, LogsHoldNoSecretValueAndGoThroughTheNamesGiven) {
   // A device given as the log stays the device.
   const std::string full = v.dir.str() + "/full";
   ASSERT_TRUE(MakeCharDevice(full, 1, 7));
-  ProgramRun quiet = v.Text("m-pw-x\n5\n", "-y '" + full + "'");
+  ProgramRun quiet = v.Text("m-pw-x\n5\n", {"-y", full});
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(KindOf(full), 'c');
 }

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "e2e/E2eRun.h"
+#include "e2e/E2eHelpers.h"
 #include "support/CloudAtCostSite.h"
 #include "support/SmbServer.h"
 #include "support/SshdServer.h"

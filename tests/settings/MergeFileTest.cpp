@@ -58,7 +58,6 @@ std::map<std::string, std::string> Snapshot(const SecretTable& table) {
 class MergeFileTest : public SaveTest {
  protected:
   MergeFileTest() {
-    session.exitProgram = [this](int code) { exits.push_back(code); };
     session.enterMasterPassword = [this](SecretString& out) {
       ++prompts;
       if (prompts > 5) return kEndProgram;
@@ -87,8 +86,6 @@ class MergeFileTest : public SaveTest {
       s = password;
       return kResultOk;
     };
-    int calls = 0;
-    reopened->session.exitProgram = [&calls](int) { ++calls; };
     AnswerSink quiet;
     int rc = OpenDatabase(reopened->session, file);
     if (rc != kResultOk) return ::testing::AssertionFailure() << "open gave " << rc << "\n" << quiet.Transcript();
@@ -98,7 +95,6 @@ class MergeFileTest : public SaveTest {
 
   std::string typed = "other secret";
   int prompts = 0;
-  std::vector<int> exits;
   std::unique_ptr<OtherRun> reopened;
 };
 

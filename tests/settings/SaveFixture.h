@@ -1,5 +1,5 @@
 #pragma once
-// A data folder in a temporary directory with everything a SaveContext points at, and a message
+// A data folder in a temporary directory with the session data a save works on, and a message
 // sink that answers Yes, No or Cancel from a list.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "messages/MessageSink.h"
 #include "messages/Messages.h"
 #include "settings/SaveDatabase.h"
+#include "settings/SessionData.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
 
@@ -67,29 +68,16 @@ class AnswerSink final : public MessageSink {
   std::deque<int> answers_;
 };
 
-// The program objects a save works on: a table, its session and a context saving it.
-struct RunObjects {
-  SecretTable table;
-  RemoteSettings remote;
-  DatabaseOptions options;
-  SecretString masterPassword;
-  bool firstRun = false;
-  bool loadFailed = false;
-  DatabaseSession session{.table = table,
-                          .remote = remote,
-                          .options = options,
-                          .masterPassword = masterPassword,
-                          .firstRun = firstRun,
-                          .loadFailed = loadFailed};
-  DataLocations paths;
-  SettingsState settings;
-  SaveContext ctx{session, paths, settings};
+// The session data a save works on, under the short names the tests use.
+struct RunObjects : SessionData {
+  DatabaseSession& session = database;
+  DatabaseOptions& options = dbOptions;
+  bool& firstRun = settings.firstRun;
+  SaveContext& ctx = save;
 };
 
-// A second run beside the test's own; its retry limit never ends the test program.
-struct OtherRun : RunObjects {
-  OtherRun() { session.exitProgram = [](int) {}; }
-};
+// A second run beside the test's own.
+struct OtherRun : RunObjects {};
 
 class SaveTest : public ::testing::Test, protected RunObjects {
  protected:

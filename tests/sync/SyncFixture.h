@@ -37,7 +37,6 @@ class SyncClient : public OtherRun {
     paths.scratchPath = data + "PASSWD";
     paths.databasePath = paths.scratchPath;
     paths.workingPath = paths.scratchPath;
-    session.exitProgram = [this](int code) { exits.push_back(code); };
     // The remote copy's password prompt answers from `typed`; an empty list quits.
     session.enterMasterPassword = [this](SecretString& out) {
       ++prompts;
@@ -128,7 +127,6 @@ class SyncClient : public OtherRun {
   SyncContext sync{ctx, state, "My Vaultrix"};
   std::deque<std::string> typed;
   int prompts = 0;
-  std::vector<int> exits;
 
   static constexpr std::size_t kFieldLimit = 254;
 };

@@ -22,7 +22,7 @@ TEST_F(LockTest, CorrectPasswordUnlocksAfterTwoMinutes) {
   EXPECT_EQ(Count(" oops... try again !"), 1);
   // The rest of the line ("7") was dropped before the password was asked.
   EXPECT_NE(Out().find("   1\t\talpha\n"), std::string::npos);
-  EXPECT_FALSE(ctx->lock.locked);
+  EXPECT_FALSE(ctx->lock.Locked());
 }
 
 TEST_F(LockTest, ThreeMismatchesEndTheMainMenu) {

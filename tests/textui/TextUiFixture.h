@@ -1,12 +1,12 @@
 #pragma once
-// A text-mode session over a fresh table: the script engine reads a script file (TutorTest), the
+// A text-mode session over fresh session data: the script engine reads a script file (TutorTest), the
 // messages go to a recorder that answers questions in order, and the hooks record their calls.
-#include <ctime>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "settings/SessionData.h"
 #include "store/StoreFixture.h"
 #include "support/MessageRecorder.h"
 #include "textui/TextMenus.h"
@@ -14,10 +14,11 @@
 
 namespace quorvel::test {
 
-class TextUiTest : public TutorTest {
+class TextUiTest : public TutorTest, protected SessionData {
  protected:
   void SetUp() override {
     TutorTest::SetUp();
+    fileTime = "03-04-2026  10:11:12";
     ctx = std::make_unique<TextUiContext>(TextUiContext{st, table, remote, dbOptions, settings, master, fileTime,
                                                         "My Vaultrix", "1.2.3", "Copyright (C) 2026 Tessaly",
                                                         "/home/u/.local/share/passwdData", nullptr, nullptr,
@@ -31,14 +32,15 @@ class TextUiTest : public TutorTest {
       ++settingsWrites;
       return 1;
     };
-    ctx->hooks.clock = [this] {
-      std::time_t t = times.front();
+    // The clock gives the listed seconds in turn; SetClock restarts the lock at the first one, so
+    // screens called directly start unlocked.
+    ctx->lock.SetClock([this] {
+      std::int64_t ms = times.front() * 1000;
       if (times.size() > 1) times.pop_front();
-      return t;
-    };
+      return ms;
+    });
     ctx->hooks.isTerminal = [this](int fd) { return fd == 0 ? stdinTerminal : fd == 1 && stdoutTerminal; };
     master = "master";
-    ctx->lock.lastAction = times.front();  // screens called directly start unlocked
   }
 
   // Runs `screen` on a script of these lines, answering questions from `answers`.
@@ -66,15 +68,11 @@ class TextUiTest : public TutorTest {
     return names;
   }
 
-  SecretTable table;
-  RemoteSettings remote;
-  DatabaseOptions dbOptions;
-  SettingsState settings;
-  SecretString master;
-  std::string fileTime = "03-04-2026  10:11:12";
+  SecretString& master = masterPassword;
+  std::string& fileTime = database.fileTimeText;
   std::unique_ptr<TextUiContext> ctx;
   std::unique_ptr<MessageRecorder> recorder;
-  std::deque<std::time_t> times{1000};
+  std::deque<std::int64_t> times{1000};  // seconds
   bool stdinTerminal = false;
   bool stdoutTerminal = false;
   int saves = 0;

@@ -3,6 +3,7 @@
 #include "FtpFixture.h"
 #include "dbfile/Database.h"
 #include "messages/ResultCodes.h"
+#include "settings/SessionData.h"
 #include "store/SecretTable.h"
 
 namespace quorvel::test {
@@ -10,28 +11,13 @@ namespace {
 
 constexpr const char* kFixturePassword = "Tessaly fixture 19";
 
-struct OpenedCopy {
-  SecretTable table;
-  RemoteSettings remote;
-  DatabaseOptions options;
-  SecretString masterPassword;
-  bool firstRun = false;
-  bool loadFailed = false;
-  DatabaseSession session{.table = table,
-                          .remote = remote,
-                          .options = options,
-                          .masterPassword = masterPassword,
-                          .firstRun = firstRun,
-                          .loadFailed = loadFailed};
-  ~OpenedCopy() { FreeTable(table); }
-
+struct OpenedCopy : SessionData {
   int Open(const std::string& path) {
-    session.enterMasterPassword = [](SecretString& out) {
+    database.enterMasterPassword = [](SecretString& out) {
       out = kFixturePassword;
       return kResultOk;
     };
-    session.exitProgram = [](int) {};
-    return OpenDatabase(session, path);
+    return OpenDatabase(database, path);
   }
   // Name, user and password of every record, one line each.
   std::string Secrets() const {

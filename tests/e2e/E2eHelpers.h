@@ -1,20 +1,16 @@
 #pragma once
-// Helpers for the end-to-end tests: a data folder base per test, brief-mode look-ups, the names
-// of a list screen, and messages compared with the console's line breaks folded away.
-#include <fcntl.h>
-#include <poll.h>
+// Helpers for the end-to-end tests over the binary launcher: a data folder base per test with
+// text-mode, brief-mode, signalled and terminal runs on it, the names of a list screen, and
+// messages compared with the console's line breaks folded away.
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/ProgramRun.h"
+#include "support/Launcher.h"
 #include "support/TempDir.h"
 
 namespace quorvel::test {
@@ -51,13 +47,20 @@ struct Vault {
   TempDir dir;
   std::string base = dir.str() + "/base";
   std::filesystem::path data = std::filesystem::path(base) / "passwdData";
+  mutable int scripts = 0;
   Vault() { std::filesystem::create_directories(base); }
 
-  ProgramRun Text(const std::string& script, const std::string& extra = "") const {
-    return RunTextScript(dir, base, script, extra);
+  // A text-mode run answering from `script` (one answer per line): quorvel -t -x base -i <script>.
+  ProgramRun Text(const std::string& script, const std::vector<std::string>& extra = {}) const {
+    std::string file = dir.str() + "/script" + std::to_string(scripts++) + ".txt";
+    WriteFileBytes(file, script);
+    LaunchOptions o{.args = {"-t", "-x", base, "-i", file}};
+    o.args.insert(o.args.end(), extra.begin(), extra.end());
+    return LaunchQuorvel(dir, o);
   }
+  // The -n secret's password in brief mode: quorvel -x base -n name -w password.
   ProgramRun Brief(const std::string& name, const std::string& password) const {
-    return RunQuorvelBinary(dir, "-x '" + base + "' -n '" + name + "' -w '" + password + "'");
+    return LaunchQuorvel(dir, {.args = {"-x", base, "-n", name, "-w", password}});
   }
   bool Has(const std::string& file) const { return std::filesystem::exists(data / file); }
   std::string Read(const std::string& file) const { return ReadFileBytes(data / file); }
@@ -84,60 +87,27 @@ inline unsigned ModeOf(const std::filesystem::path& p) {
 // `status` is the wait status. False when `until` never showed (the process is killed then).
 inline bool RunUntilThenSignal(const Vault& v, const std::string& answers, const std::string& until, int signal,
                                std::string& seen, int& status) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return false;
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();  // no controlling terminal: the program can only read the pipe
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
-    close(in[1]);
-    close(out[0]);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    std::string cfg = v.dir.str() + "/no-config";
-    setenv("XDG_CONFIG_DIRS", cfg.c_str(), 1);
-    execl(QUORVEL_BINARY, "quorvel", "-t", "-x", v.base.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  bool written = write(in[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
-  bool found = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (written && !found && std::chrono::steady_clock::now() < deadline) {
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, 200) <= 0) continue;
-    char buf[4096];
-    ssize_t n = read(out[0], buf, sizeof buf);
-    if (n <= 0) break;
-    seen.append(buf, static_cast<std::size_t>(n));
-    found = seen.find(until) != std::string::npos;
-  }
-  kill(pid, found ? signal : SIGKILL);  // stdin stays open, so the program is waiting for its next answer
-  // Drain what the program still says, so that it never blocks on a full pipe while ending; one
-  // that does not end in time is killed.
-  auto drainEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (;;) {
-    pollfd p{out[0], POLLIN, 0};
-    if (std::chrono::steady_clock::now() > drainEnd) {
-      kill(pid, SIGKILL);
-      break;
-    }
-    if (poll(&p, 1, 200) <= 0) continue;
-    char buf[4096];
-    ssize_t n = read(out[0], buf, sizeof buf);
-    if (n <= 0) break;
-    seen.append(buf, static_cast<std::size_t>(n));
-  }
-  status = 0;
-  waitpid(pid, &status, 0);
-  close(in[1]);
-  close(out[0]);
+  RunningQuorvel run(v.dir, {.args = {"-t", "-x", v.base}, .stdinText = answers});
+  // Standard input stays open, so the program is waiting for its next answer.
+  const bool found = run.started() && run.WaitFor(until);
+  run.Signal(found ? signal : SIGKILL);
+  status = run.End();
+  seen = run.seen();
   return found;
 }
+
+// quorvel on a terminal of its own, as a user runs it; text mode unless other options are given.
+class TerminalRun : public RunningQuorvel {
+ public:
+  explicit TerminalRun(const Vault& v, std::vector<std::string> options = {"-t"})
+      : RunningQuorvel(v.dir, TerminalOptions(v, std::move(options))) {}
+
+ private:
+  static LaunchOptions TerminalOptions(const Vault& v, std::vector<std::string> options) {
+    options.insert(options.begin(), {"-x", v.base});
+    return LaunchOptions{.args = std::move(options), .pty = true};
+  }
+};
 
 // Script of a first run: the new master password twice.
 inline std::string Create(const std::string& pw) { return pw + "\n" + pw + "\n"; }
