@@ -2,10 +2,12 @@
 // The cipher state: the big numbers of the affine ciphers, the IDEA subkeys and the scrambling
 // constants. One instance lives for the whole run (owned by the program object) and is set up
 // again immediately before every encryption or decryption pass; primitives take it by reference.
+#include <cstddef>
 #include <cstdint>
 
 #include "crypto/Idea.h"
 #include "crypto/Mpz.h"
+#include "platform/SecretHeap.h"
 
 namespace quorvel {
 
@@ -22,6 +24,9 @@ inline constexpr int kMaxKeyWords = 16;
 struct CipherState {
   CipherState();
   ~CipherState();
+  // The keys live in the secret heap (locked, out of dumps, wiped on release) when made on the heap.
+  static void* operator new(std::size_t n) { return SecretAllocate(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { SecretRelease(p, n); }
   CipherState(const CipherState&) = delete;
   CipherState& operator=(const CipherState&) = delete;
 
