@@ -3,9 +3,10 @@
 # Only missing packages are fetched, so a second run is quick and works offline.
 set -eu
 PACKAGES="build-essential cmake pkg-config
- libgmp-dev libtre-dev zlib1g-dev libcurl4-openssl-dev libssh2-1-dev qt6-base-dev
+ libgmp-dev libtre-dev zlib1g-dev libcurl4-openssl-dev libssh2-1-dev libsmbclient-dev qt6-base-dev
  libgtest-dev libgmock-dev googletest libbenchmark-dev
- scdoc librsvg2-bin desktop-file-utils man-db dpkg-dev"
+ scdoc librsvg2-bin desktop-file-utils man-db dpkg-dev
+ libssl-dev openssh-server openssh-client vsftpd openssl samba smbclient python3"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -16,6 +16,7 @@
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
+#include "sync/SyncState.h"
 
 namespace quorvel {
 
@@ -56,6 +57,8 @@ struct Program {
   DatabaseOptions dbOptions;
   SecretString masterPassword;  // the working master password
   bool loadFailed = false;      // the database did not load: nothing may be saved over it
+  // The sync flags (held by pointer: the stop flag is atomic and the program object moves).
+  std::unique_ptr<SyncState> sync = std::make_unique<SyncState>();
   int briefExit = kBriefExitNoDatabase;  // how a brief run ends (set as far as it gets)
 
   // Built over the state above for the whole run (RunContexts.h).

@@ -43,6 +43,7 @@ void PrepareRunContexts(Program& p) {
                                                   .database = *p.session,
                                                   .save = *p.saveCtx,
                                                   .paths = p.paths,
+                                                  .sync = *p.sync,
                                                   .productName = p.productName,
                                                   .productVersion = p.productVersion,
                                                   .copyright = p.copyright,

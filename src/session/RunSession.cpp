@@ -2,6 +2,7 @@
 
 #include "settings/MergeWrite.h"
 #include "settings/SettingsFile.h"
+#include "sync/SyncRemote.h"
 
 namespace quorvel {
 
@@ -16,5 +17,10 @@ int WriteSessionSettings(RunSession& run) { return WriteLocalSettings(run.paths.
 int MergeIntoSession(RunSession& run) { return MergeFile(run.save); }
 
 int WriteSessionToFile(RunSession& run) { return WriteFile(run.save); }
+
+int SyncSessionWithRemote(RunSession& run) {
+  SyncContext sync(run.save, run.sync, run.productName);
+  return SyncRemote(sync);
+}
 
 }  // namespace quorvel

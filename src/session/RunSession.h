@@ -10,6 +10,7 @@
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
+#include "sync/SyncState.h"
 
 namespace quorvel {
 
@@ -22,6 +23,7 @@ struct RunSession {
   DatabaseSession& database;
   SaveContext& save;
   const DataLocations& paths;
+  SyncState& sync;
   const char* productName;
   const char* productVersion;
   const char* copyright;
@@ -36,5 +38,7 @@ int WriteSessionSettings(RunSession& run);
 // Merges a file the user chooses; writes the table to a file the user chooses.
 int MergeIntoSession(RunSession& run);
 int WriteSessionToFile(RunSession& run);
+// Synchronises the database with its remote copy: the sync's result (0 done, 1 failed).
+int SyncSessionWithRemote(RunSession& run);
 
 }  // namespace quorvel

@@ -51,10 +51,8 @@ int OptionsMenuTX(TextUiContext& ctx) {
       case kSync:
         if (!remoteSet) {
           ReportMessage(" Option not available\n Try again...");
-        } else if (ctx.hooks.sync) {
-          if (ctx.hooks.sync() == kEndProgram) return kEndProgram;
         } else {
-          ReportMessage("Synchronisation is not available in this build.");
+          SyncTX(ctx);
         }
         break;
       default:

@@ -1,6 +1,7 @@
 // The remote-backup settings: type, location, account and password, stored in the hidden
 // remote-settings record and saved with the database.
 #include "messages/Messages.h"
+#include "sync/cloudatcost/CloudAtCostBackend.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -95,9 +96,11 @@ int RemoteSettingsTX(TextUiContext& ctx) {
         return kResultOk;
       case kType: {
         int type = 0;
-        if (!AskNumberTX(ctx, kPromptRemoteServerType, {}, type) || type < 1 || type > 5) break;
-        d.type = type - 1;
-        if (d.type == kRemoteCloudAtCost) d.location = kCloudAtCostLocation;
+        if (!AskNumberTX(ctx, kPromptRemoteServerType, {}, type)) break;
+        // An answer outside the list switches the remote copy off, as "none" does.
+        d.type = type >= 1 && type <= 5 ? type - 1 : kRemoteNone;
+        if (d.type == kRemoteCloudAtCost) d.location = kCloudAtCostMembersPage;
+        if (d.type == kRemoteNone) d.location.clear();
         break;
       }
       case kLocation:

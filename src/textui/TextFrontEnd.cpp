@@ -50,6 +50,8 @@ void TextFrontEnd::Attach(RunSession& run) {
   hooks.writeSettings = [&run] { return WriteSessionSettings(run); };
   hooks.merge = [&run] { return MergeIntoSession(run); };
   hooks.writeFile = [&run] { return WriteSessionToFile(run); };
+  hooks.sync = [&run] { return SyncSessionWithRemote(run); };
+  ctx_->syncState = &run.sync;
   hooks.enterMasterPassword = [](SecretString& out) { return EnterMasterPasswordTX(out); };
   hooks.suggestedHashCycles = [] { return SuggestedHashCycles(); };
   hooks.passwordUsable = [](std::string_view pw) { return MasterPasswordUsable(pw); };

@@ -46,6 +46,8 @@ int DeleteSecretTX(TextUiContext& ctx);
 int ChangeMasterPasswordTX(TextUiContext& ctx, bool creating);
 
 int OptionsMenuTX(TextUiContext& ctx);
+// Runs the sync hook; Ctrl-C during it sets the run's JobKilled flag. The sync's result.
+int SyncTX(TextUiContext& ctx);
 void AboutTX(TextUiContext& ctx);
 int ManageGlobalOptionFrmTX(TextUiContext& ctx);
 int RemoteSettingsTX(TextUiContext& ctx);
@@ -53,8 +55,6 @@ int DatabaseOptionsTX(TextUiContext& ctx);
 
 // The name of a remote type as the screens show it ("Remote Backup undefined" for an unknown one).
 const char* RemoteSettingsText(std::int32_t type);
-// The fixed address the Cloud at Cost service is reached at; chosen with that remote type.
-inline constexpr const char* kCloudAtCostLocation = "https://cloudatcost.example/";
 
 // The text-mode auxiliary count: rounded up to even, above 10 reported and 10.
 int RoundAuxCountTX(int wanted);

@@ -17,6 +17,7 @@
 #include "settings/SettingsState.h"
 #include "store/RemoteSettings.h"
 #include "store/SecretTable.h"
+#include "sync/SyncState.h"
 #include "tutor/TutorState.h"
 
 namespace quorvel {
@@ -36,7 +37,7 @@ struct TextUiHooks {
   // The merge and write-file screens with their operations (they report their own messages).
   std::function<int()> merge;
   std::function<int()> writeFile;
-  // Synchronises with the remote copy (only called when a remote type is set).
+  // Synchronises with the remote copy (only called when a remote type is set): 0 done, 1 failed.
   std::function<int()> sync;
   // Asks the open database's master password: kResultOk with `out` set, or kEndProgram.
   // Unset: EnterMasterPasswordTX on the context's engine ("QUIT" and Yes quit).
@@ -78,6 +79,7 @@ struct TextUiContext {
   LockState lock{};
   GeneratorState ownGenerator{};
   std::string helpPage{};  // the help's entry page, shown on the about screen; empty when none was found
+  SyncState* syncState = nullptr;  // the run's sync flags: Ctrl-C during a sync stops it
 
   GeneratorState& Generator() { return generator != nullptr ? *generator : ownGenerator; }
 };

@@ -1,4 +1,7 @@
 // The options menu, global options, remote settings and database options.
+#include <signal.h>
+
+#include "sync/cloudatcost/CloudAtCostBackend.h"
 #include "textui/TextUiCommon.h"
 #include "textui/TextUiFixture.h"
 
@@ -24,6 +27,24 @@ TEST_F(OptionsTest, SyncWithRemoteTypeCallsTheHook) {
   EXPECT_EQ(syncs, 1);
   EXPECT_NE(Out().find("  6) Synchronize your present Secret Database file with your Remote Backup\n"),
             std::string::npos);
+}
+
+TEST_F(OptionsTest, CtrlCDuringTheSyncStopsTheSyncNotTheProgram) {
+  remote.type = kRemoteShare;
+  SyncState state;
+  ctx->syncState = &state;
+  bool stopSeen = false;
+  ctx->hooks.sync = [&] {
+    raise(SIGINT);
+    stopSeen = state.JobKilled;
+    return 1;
+  };
+  EXPECT_EQ(Run("6\n7\n", {}, OptionsMenuTX), kResultOk);
+  EXPECT_TRUE(stopSeen);
+  EXPECT_FALSE(state.JobKilled);
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(OptionsTest, MergeAndWriteGoThroughTheirHooks) {
@@ -69,7 +90,7 @@ TEST_F(OptionsTest, GlobalOptionsChangeAndWriteSettings) {
 TEST_F(OptionsTest, RemoteSettingsCloudAtCostStoresRecordAndSaves) {
   EXPECT_EQ(Run("1\n2\n3\nme\n4\nsecret\n5\n", {}, RemoteSettingsTX), kResultChanged);
   EXPECT_EQ(remote.type, kRemoteCloudAtCost);
-  EXPECT_EQ(remote.location, kCloudAtCostLocation);
+  EXPECT_EQ(remote.location, kCloudAtCostMembersPage);
   EXPECT_EQ(remote.user, "me");
   const std::int32_t r = FindRemoteSettingsRecord(table);
   ASSERT_GT(r, 0);
@@ -77,7 +98,7 @@ TEST_F(OptionsTest, RemoteSettingsCloudAtCostStoresRecordAndSaves) {
   EXPECT_EQ(table.SystemFlags[r], kRemoteCloudAtCost * 2 + 1);
   EXPECT_EQ(saves, 1);
   EXPECT_NE(Out().find("   1)  Remote Type = \"Cloud at Cost\"\n   2)  Location    = \"" +
-                       std::string(kCloudAtCostLocation) + "\"\n"),
+                       std::string(kCloudAtCostMembersPage) + "\"\n"),
             std::string::npos);
   // The hidden record never shows in the lists.
   EXPECT_EQ(ShownSecretCount(table), 0);
@@ -89,6 +110,17 @@ TEST_F(OptionsTest, RemoteSettingsLeaveWithoutSaving) {
   EXPECT_TRUE(remote.location.empty());
   EXPECT_EQ(table.count, 0);
   EXPECT_EQ(saves, 0);
+}
+
+TEST_F(OptionsTest, RemoteSettingsNoneClearsTheLocationAndTooLongKeepsTheValue) {
+  remote.type = kRemoteShare;
+  remote.location = "/mnt/vault";
+  const std::string tooLong(255, 'u');
+  EXPECT_EQ(Run("3\nme\n3\n" + tooLong + "\n1\n1\n5\n", {}, RemoteSettingsTX), kResultChanged);
+  EXPECT_TRUE(Saw("The Account or User Name that you entered is too long.\nIt must be less than 254 characters."));
+  EXPECT_EQ(remote.user, "me");
+  EXPECT_EQ(remote.type, kRemoteNone);
+  EXPECT_EQ(remote.location, "");
 }
 
 TEST_F(OptionsTest, RemoteTypeNames) {
