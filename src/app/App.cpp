@@ -14,6 +14,8 @@
 #include "platform/Console.h"
 #include "platform/Display.h"
 #include "platform/EventLog.h"
+#include "platform/StopSignals.h"
+#include "platform/TerminalPassword.h"
 
 namespace quorvel {
 
@@ -90,6 +92,9 @@ bool SettleMode(Program& program, const FrontEnds& fronts) {
     case RunMode::Brief: SetReporterMode(ReporterMode::Brief); break;
     case RunMode::Text: SetReporterMode(ReporterMode::Text); break;
   }
+  // The windows have an event loop of their own to notice a signal in; text and brief runs wait
+  // for input through the stop-signal aware reads.
+  if (program.mode != RunMode::Gui) InstallStopSignals();
   if (program.mode != RunMode::Text || fronts.text == nullptr) return true;
   if (fronts.text->Start(FrontEndOptionsOf(program)) != 0) return false;
   program.frontEnd = fronts.text;
@@ -110,6 +115,29 @@ void Shutdown(Program& program) {
   program.args.masterPassword.clear();
   program.args.systemName.clear();
   program.helpPath.clear();
+}
+
+// A run that ends early (a stop signal, a script that ran out with no terminal to go on from, the
+// password retry limit) ends as Quit does, except that changes stay where recovery finds them:
+// an untouched scratch copy is dropped, one holding changes is kept for the next start's recovery
+// question; the front end stops (the terminal gets its echo back), the secrets are wiped and the
+// stop is logged. EndRunEarly then ends the process.
+void EndEarly(Program& program) {
+  const StartSteps& steps = program.steps;
+  if (program.saveCtx && steps.discardUnchangedScratch) steps.discardUnchangedScratch(program);
+  if (steps.releaseBigNumbers) steps.releaseBigNumbers(program);
+  if (steps.freeTables) steps.freeTables(program);
+  Shutdown(program);
+  ReportRunEvent(kEventRunStop);
+}
+
+// -w - : the master password is the first line of standard input, so that it need not stand in
+// the command line where other users' ps can read it.
+void TakePasswordFromStandardInput(Program& program) {
+  CommandLineOptions& a = program.args;
+  if (!a.masterPasswordGiven || a.masterPassword != "-") return;
+  a.masterPassword.clear();
+  if (!ReadSecretLine(0, kMaxMasterPasswordArg, a.masterPassword)) ActOnStopSignal();
 }
 
 }  // namespace
@@ -148,15 +176,21 @@ int RunQuorvel(int argc, char** argv, const FrontEnds& fronts, StartSteps steps)
   }
 
   int exitCode = kExitOk;
+  SetEarlyEndAction([&program](const EarlyEnd&) { EndEarly(program); });
   if (SettleMode(program, fronts)) {
+    TakePasswordFromStandardInput(program);
     program.helpAvailable = FindHelpFile(program.exeFolder, program.helpPath);
     exitCode = RunStartSequence(program);
   }
   bool textMode = program.mode == RunMode::Text;
   Shutdown(program);
+  SetEarlyEndAction(nullptr);
+  RestoreStopSignals();
 
   rc = ReportRunEvent(kEventRunStop);
   if (rc != kRunEventOk) return rc;
+  // A signal that came after the last wait for input (the run was ending anyway).
+  if (PendingStopSignal() != 0) EndRunEarly(EarlyEnd{.signal = PendingStopSignal()});
 
   if (textMode) {
     std::fputs("The Vaultrix program is done...\n\npress <return> to continue", stdout);

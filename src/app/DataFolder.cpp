@@ -226,14 +226,25 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
 
   // A scratch file left behind means the last run ended abnormally; it is dealt with before any
   // kept copy is chosen.
+  bool readOnly = false;  // nothing may be copied or written: the scratch file is not ours
   if (PathExists(paths.scratchPath)) {
     if (!inputs.canAskUser) {
-      ReportMessage(
-          "The last execution of the program appears to have ended unexpectedly.\nStart %s in text or window mode "
-          "to recover the last changes.",
-          inputs.productName.c_str());
-      return kDiscoveryStop;
+      // Nobody here can answer the recovery question, but the scratch file holds the newest data:
+      // it is read where it lies, nothing is written, and the file and the question stay for the
+      // next run that can ask. An empty one (a first run cut short) holds nothing to read.
+      readOnly = true;
+      std::error_code ec;
+      if (std::filesystem::file_size(paths.scratchPath, ec) > 0 && !ec) {
+        ReportMessage("The last run ended unexpectedly: this look-up reads the changes it left, which stay for the "
+                      "next text or window run of %s to recover.",
+                      inputs.productName.c_str());
+        paths.databasePath = paths.scratchPath;
+        paths.workingPath.clear();
+        return kDiscoveryOk;
+      }
     }
+  }
+  if (PathExists(paths.scratchPath) && !readOnly) {
     int answer = ReportMessage(
         "The last execution of the program appears to have ended unexpectedly.\nDo you wish to attempt a recovery "
         "of the last changes?%?");
@@ -260,13 +271,17 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   } else {
     std::string chosen = ChooseKeptCopy(inputs, settings);
     if (chosen.empty()) return kDiscoveryNotFound;
-    if (!CopyFileNoOverwrite(chosen, paths.scratchPath)) {
+    if (!readOnly && !CopyFileNoOverwrite(chosen, paths.scratchPath)) {
       ReportMessage("Copy of database to scratch file location failed.\nCheck file permisions or disk possibly full.");
       return kDiscoveryNotFound;
     }
     paths.databasePath = chosen;
   }
-  paths.workingPath = paths.scratchPath;
+  if (readOnly) {
+    paths.workingPath.clear();
+  } else {
+    paths.workingPath = paths.scratchPath;
+  }
 
   if (PathExists(paths.databasePath)) return kDiscoveryOk;
   CreateResult rc = CreateEmptyFile(paths.databasePath);

@@ -48,7 +48,8 @@ struct DiscoveryInputs {
   std::function<void()> showSevereError;
   SettingsReadOptions settingsOptions;
   // False when no one can answer a question (brief mode): a crashed run's scratch file is then
-  // left in place for the next interactive start instead of being discarded unasked.
+  // opened read-only where it lies (the working path stays empty) and left in place for the next
+  // interactive start instead of being discarded unasked.
   bool canAskUser = true;
 };
 

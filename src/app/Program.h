@@ -20,6 +20,13 @@
 
 namespace quorvel {
 
+// Exit codes of a brief run, for the scripts that call it: 0 only when a password was printed.
+inline constexpr int kBriefExitFound = 0;
+inline constexpr int kBriefExitUnknownName = 1;
+inline constexpr int kBriefExitNoMasterPassword = 2;  // wrong, or none could be had
+inline constexpr int kBriefExitAlreadyOpen = 3;       // another run holds the data folder
+inline constexpr int kBriefExitNoDatabase = 4;        // no database could be found or read
+
 struct Program {
   Program();
   ~Program();
@@ -52,6 +59,7 @@ struct Program {
   bool loadFailed = false;      // the database did not load: nothing may be saved over it
   // The sync flags (held by pointer: the stop flag is atomic and the program object moves).
   std::unique_ptr<SyncState> sync = std::make_unique<SyncState>();
+  int briefExit = kBriefExitNoDatabase;  // how a brief run ends (set as far as it gets)
 
   // Built over the state above for the whole run (RunContexts.h).
   std::unique_ptr<DatabaseSession> session;

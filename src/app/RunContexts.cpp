@@ -1,9 +1,7 @@
 #include "app/RunContexts.h"
 
-#include <cstdlib>
-
+#include "platform/StopSignals.h"
 #include "platform/TerminalPassword.h"
-#include "settings/BackupRotation.h"
 
 namespace quorvel {
 
@@ -31,11 +29,11 @@ void PrepareRunContexts(Program& p) {
   p.saveCtx = std::make_unique<SaveContext>(*p.session, p.paths, p.settings);
   p.saveCtx->executableFolder = p.exeFolder;
   p.saveCtx->canAskUser = p.mode != RunMode::Brief;
-  // The password retry limit ends the program on the spot; a scratch copy nothing was saved into
-  // must go with it, or the next start would ask to recover from a crash that never happened.
+  // The password retry limit ends the program on the spot, through the early end that drops a
+  // scratch copy nothing was saved into (or the next start would ask to recover from a crash that
+  // never happened). A brief run says with its own code that it had no master password.
   p.session->exitProgram = [&p](int exitCode) {
-    EndOfRunBackups(*p.saveCtx, kEndProgram);
-    std::exit(exitCode);
+    EndRunEarly(EarlyEnd{.exitCode = p.mode == RunMode::Brief ? kBriefExitNoMasterPassword : exitCode});
   };
   p.run = std::make_unique<RunSession>(RunSession{.table = p.table,
                                                   .remote = p.remote,

@@ -8,6 +8,7 @@
 
 #include "messages/Messages.h"
 #include "platform/Console.h"
+#include "platform/StopSignals.h"
 
 namespace quorvel {
 
@@ -32,6 +33,9 @@ void FindAndOpen(Program& program) {
     return;
   }
   int found = steps.discoverDatabase(program);
+  // Discovery stops on its own only when another run holds the data folder, or after a failure
+  // it has reported while holding it.
+  if (found == kDiscoveryStop && !program.paths.instanceLock.held()) program.briefExit = kBriefExitAlreadyOpen;
   if (found == kDiscoveryNotFound) {
     std::string path;
     if (!FindDatabaseInCurrentFolder(program, path)) return;
@@ -56,7 +60,12 @@ void FindAndOpen(Program& program) {
   if (!steps.openDatabase) {
     NotAvailable(program, "the secret database");
   } else {
-    int loop = steps.openDatabase(program) == kResultOk ? RunMainLoop(program) : kEndProgram;
+    const int opened = steps.openDatabase(program);
+    // The prompts ended without a password (none given, none could be asked, or the user quit).
+    if (opened == kEndProgram) program.briefExit = kBriefExitNoMasterPassword;
+    ActOnStopSignal();
+    int loop = opened == kResultOk ? RunMainLoop(program) : kEndProgram;
+    ActOnStopSignal();
     bool saveFailed = steps.saveFailed && steps.saveFailed(program);
     if (!saveFailed) {
       if (loop != kEndProgram) {
@@ -108,7 +117,12 @@ int BriefLookup(Program& program, std::FILE* out) {
     return kEndProgram;
   }
   SecretString password;
-  if (!steps.findSecretPassword(program, program.args.systemName, password)) return kEndProgram;
+  if (!steps.findSecretPassword(program, program.args.systemName, password)) {
+    ReportMessage("No secret is named \"%s\".", program.args.systemName.c_str());
+    program.briefExit = kBriefExitUnknownName;
+    return kEndProgram;
+  }
+  program.briefExit = kBriefExitFound;
   std::fwrite(password.c_str(), 1, password.size(), out);
   std::fputc('\n', out);
   std::fflush(out);
@@ -126,6 +140,7 @@ int RunStartSequence(Program& program) {
     exitCode = kExitStdoutBroken;
   } else {
     FindAndOpen(program);
+    if (program.mode == RunMode::Brief) exitCode = program.briefExit;
   }
   // The -w password serves one open only; it must not outlive the run whatever the outcome.
   program.args.masterPassword.clear();

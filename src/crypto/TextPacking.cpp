@@ -13,6 +13,7 @@ constexpr std::string_view kAlphabet =
     " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
     "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~\t";
 static_assert(kAlphabet.size() == 96);
+static_assert(kAlphabet.substr(63, 32) == kPackablePunctuation);
 
 constexpr int kFillerEvery = 10;
 constexpr int kFillerChoices = 63;    // filler codes 1 … 63: never an escape, never the end
@@ -74,6 +75,13 @@ int PackText(SecureBytes& out, std::string_view text, int mode, PackRefusal* ref
   }
   const std::size_t bits = 6 * k;
   return static_cast<int>(mode == kPackMaster ? bits / 8 : (bits + 7) / 8);
+}
+
+bool IsPackableText(std::string_view text) {
+  for (char c : text) {
+    if (kCodeOf[static_cast<unsigned char>(c)] == 0) return false;
+  }
+  return true;
 }
 
 int UnpackText(SecretString& out, std::span<const unsigned char> bytes, int mode) {

@@ -23,6 +23,11 @@ inline constexpr int kMaxPackedCodes = 1028;  // codes in one packed buffer, the
 enum class PackRefusal { kPackFine, kIllegalCharacter, kTooLong };
 int PackText(SecureBytes& out, std::string_view text, int mode, PackRefusal* refusal = nullptr);
 
+// True when every character of `text` has a code, so that a file can hold it. Silent.
+bool IsPackableText(std::string_view text);
+// The punctuation of the alphabet, for messages that say which characters are allowed.
+inline constexpr std::string_view kPackablePunctuation = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+
 // Unpacks codes from bytes up to the end code or the end of the bytes (give it the whole
 // decrypted block: it also reads fields whose stored length cut the last code short).
 // Returns the text length, or -1 when the codes do not form text (out is then empty).

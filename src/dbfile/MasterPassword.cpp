@@ -5,6 +5,7 @@
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
 #include "messages/Messages.h"
+#include "store/RecordEditing.h"
 
 namespace quorvel {
 
@@ -55,6 +56,7 @@ bool MasterPasswordUsable(std::string_view password) {
                   static_cast<int>(kMaxDigestPassword));
     return false;
   }
+  if (!CheckFieldCharacters(password, "master password")) return false;
   SecureBytes packed;
   if (password.size() == 1) {
     // One character: the stored-string packing names an illegal one; a legal one may still

@@ -6,7 +6,9 @@
 #include <new>
 #include <string>
 
+#include "crypto/TextPacking.h"
 #include "messages/Messages.h"
+#include "messages/ResultCodes.h"
 #include "store/AuxPasswords.h"
 #include "store/SortAndMerge.h"
 #include "store/TagTime.h"
@@ -38,12 +40,40 @@ void ReportNameInUse(EditUi ui, const SecretString& name) {
   }
 }
 
+const char* FieldName(SecretField field, EditUi ui) {
+  switch (field) {
+    case SecretField::Name: return ui == EditUi::Gui ? "System Name" : "Secret Name";
+    case SecretField::Location: return "Web Location";
+    case SecretField::User: return ui == EditUi::Gui ? "User Account" : "User Name";
+    case SecretField::Password: return "Password";
+  }
+  return "";
+}
+
 bool FieldsFit(const SecretString& name, const SecretString& location, const SecretString& user,
                const SecretString& password, EditUi ui) {
-  return CheckFieldLength(SecretField::Name, name.view(), ui) &&
-         CheckFieldLength(SecretField::Location, location.view(), ui) &&
-         CheckFieldLength(SecretField::User, user.view(), ui) &&
-         CheckFieldLength(SecretField::Password, password.view(), ui);
+  const struct {
+    SecretField field;
+    const SecretString& value;
+  } fields[] = {{SecretField::Name, name},
+                {SecretField::Location, location},
+                {SecretField::User, user},
+                {SecretField::Password, password}};
+  for (const auto& f : fields) {
+    if (!CheckFieldLength(f.field, f.value.view(), ui)) return false;
+    if (!CheckFieldCharacters(f.value.view(), FieldName(f.field, ui))) return false;
+  }
+  return true;
+}
+
+bool AuxTextsFit(const SecretEdit& edit) {
+  for (const AuxEntryEdit& e : edit.aux) {
+    if (!CheckFieldCharacters(e.name.view(), "Aux Secret Name") ||
+        !CheckFieldCharacters(e.value.view(), "Aux Secret Value")) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Sets or clears the hide bit of an entry, stamping its flags tag when the bit changes.
@@ -129,11 +159,17 @@ bool CheckFieldLength(SecretField field, std::string_view value, EditUi ui) {
     }
     return false;
   }
-  const char* what = "Secret Name";
-  if (field == SecretField::Location) what = "Web Location";
-  if (field == SecretField::User) what = "User Name";
-  if (field == SecretField::Password) what = "Password";
-  ReportMessage("The %s that you entered is too long.\nIt must be less than 254 characters.", what);
+  ReportMessage("The %s that you entered is too long.\nIt must be less than 254 characters.",
+                FieldName(field, EditUi::Text));
+  return false;
+}
+
+bool CheckFieldCharacters(std::string_view value, const char* what) {
+  if (IsPackableText(value)) return true;
+  const std::string punctuation(kPackablePunctuation);
+  ReportMessage("The %s that you entered contains characters that cannot be stored.\nOnly the letters A to Z and a "
+                "to z, the digits 0 to 9, blanks, tabs and these characters are allowed:\n%s",
+                what, punctuation.c_str());
   return false;
 }
 
@@ -190,7 +226,7 @@ int AddSecret(SecretTable& table, SecretInput& input, EditUi ui, const ConfirmHo
   if (rc != kAddDone) return rc;
   SortAndMergeTable(table);
   input.Wipe();
-  if (save) save();
+  if (save && save() != kResultOk) return kAddNotSaved;
   return kAddDone;
 }
 
@@ -261,7 +297,9 @@ int ApplySecretChanges(SecretTable& table, std::int32_t r, const SecretEdit& edi
     ReportNameMissing(ui);
     return kChangeRefused;
   }
-  if (!FieldsFit(edit.name, edit.location, edit.user, edit.password, ui)) return kChangeRefused;
+  if (!FieldsFit(edit.name, edit.location, edit.user, edit.password, ui) || !AuxTextsFit(edit)) {
+    return kChangeRefused;
+  }
   if (NameInUse(table, edit.name.view(), r)) {
     ReportNameInUse(ui, edit.name);
     return kChangeRefused;

@@ -1,7 +1,8 @@
 #pragma once
 // The operations that change secrets: add, the change write-back, delete, and the field rules
 // they share. Each one sorts and merges the table afterwards and then calls the save hook
-// (the run's SaveDatabase), whose result it does not judge: the saver reports its own failures.
+// (the run's SaveDatabase); the saver reports its own failures, and an add tells its caller
+// whether the secret reached the file.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -12,7 +13,8 @@
 
 namespace quorvel {
 
-// Saves the table after a change; nullptr saves nothing (tests, batch callers).
+// Saves the table after a change: kResultOk (1) when the file holds the table. nullptr saves
+// nothing (tests, batch callers).
 using SaveHook = std::function<int()>;
 // Asked before an add is stored (the text-mode summary and question); false declines.
 using ConfirmHook = std::function<bool()>;
@@ -25,6 +27,7 @@ enum class EditUi { Gui, Text };
 inline constexpr int kAddFailed = 0;
 inline constexpr int kAddDone = 1;
 inline constexpr int kAddDeclined = 2;  // text mode: user said No, or a field copy failed
+inline constexpr int kAddNotSaved = 3;  // in the table, but the save failed (the saver said why)
 
 // Results of StampIfChanged; 2 and 4 mean "changed".
 inline constexpr int kStampNewAbsent = 1;
@@ -56,6 +59,12 @@ enum class SecretField { Name, Location, User, Password };
 // A field of kFieldMaxLength characters or fewer passes; a longer one is reported with the
 // front end's message and refused.
 bool CheckFieldLength(SecretField field, std::string_view value, EditUi ui);
+
+// A value whose characters the file can hold (printable ASCII and TAB) passes; any other is
+// reported, naming the field as `what` and listing the allowed characters, and refused. Every
+// field a user types is checked where it is typed, so that nothing unstorable reaches the table
+// (a save would fail, and every save after it).
+bool CheckFieldCharacters(std::string_view value, const char* what);
 
 // True when a live record other than `except` has the name `name`, compared without regard to case
 // (the merge would fold the two into one secret) over the first 255 characters.

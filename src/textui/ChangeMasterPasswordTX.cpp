@@ -1,6 +1,7 @@
 // A new master password in text mode: entered twice with echo off, then the database is written
 // with it. Also the password screen of the create flow.
 #include "messages/Messages.h"
+#include "store/RecordEditing.h"
 #include "textui/TextMenus.h"
 #include "textui/TextUiCommon.h"
 #include "tutor/PromptPositions.h"
@@ -28,6 +29,7 @@ Entry AskPassword(TextUiContext& ctx, int position, SecretString& out) {
                   static_cast<int>(kMasterPasswordMax));
     return Entry::Again;
   }
+  if (!CheckFieldCharacters(out.view(), "master password")) return Entry::Again;
   return Entry::Ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dbfile/Database.h"
 #include "messages/Messages.h"
+#include "store/RecordEditing.h"
 #include "tutor/PromptPositions.h"
 #include "tutor/Tutor.h"
 
@@ -15,24 +16,28 @@ constexpr int kMaxPasswordChars = 254;
 }  // namespace
 
 int EnterMasterPasswordTX(TutorState& st, SecretString& entered) {
-  entered.clear();
-  tutEchoOff(st);
-  const int asked = tutPromptLine(st, kPromptEnterMasterPassword);
-  const int got = asked == 1 ? tutGetLineSecret(st, entered) : 1;
-  tutEchoOn(st);
-  if (got != 0) {
+  for (;;) {
     entered.clear();
-    return kEndProgram;
+    tutEchoOff(st);
+    const int asked = tutPromptLine(st, kPromptEnterMasterPassword);
+    const int got = asked == 1 ? tutGetLineSecret(st, entered) : 1;
+    tutEchoOn(st);
+    if (got != 0) {
+      entered.clear();
+      return kEndProgram;
+    }
+    entered.truncate(kEnteredBufferChars);
+    if (entered == "QUIT" && ReportMessage("Do you wish to quit?%?") == kIdYes) {
+      entered.clear();
+      return kEndProgram;
+    }
+    if (entered.size() >= kEnteredBufferChars) {
+      ReportMessage("The entered password is too long!\nPlease enter %i characters or less.", kMaxPasswordChars);
+      return kResultOk;
+    }
+    // No master password can hold such a character: a typing slip, not a guess.
+    if (CheckFieldCharacters(entered.view(), "master password")) return kResultOk;
   }
-  entered.truncate(kEnteredBufferChars);
-  if (entered == "QUIT" && ReportMessage("Do you wish to quit?%?") == kIdYes) {
-    entered.clear();
-    return kEndProgram;
-  }
-  if (entered.size() >= kEnteredBufferChars) {
-    ReportMessage("The entered password is too long!\nPlease enter %i characters or less.", kMaxPasswordChars);
-  }
-  return kResultOk;
 }
 
 int EnterMasterPasswordTX(SecretString& entered) { return EnterMasterPasswordTX(CurrentTutor(), entered); }

@@ -54,8 +54,13 @@ int TextMainMenu(TextUiContext& ctx) {
   RestartLockTimer(ctx);
   for (;;) {
     int answer = 0;
+    const bool colour = UseColourTX(ctx);
     if (!AskNumberTX(ctx, kPromptMainMenu,
-                     {{"COLOR1", kColor1}, {"COLOR2", kColor2}, {"COLOR3", kColor3}, {"BANNER", caption}}, answer)) {
+                     {{"COLOR1", colour ? kColor1 : ""},
+                      {"COLOR2", colour ? kColor2 : ""},
+                      {"COLOR3", colour ? kColor3 : ""},
+                      {"BANNER", caption}},
+                     answer)) {
       // No input left (the engine has said so): leave as if the user had quit.
       return kResultOk;
     }

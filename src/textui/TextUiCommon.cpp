@@ -2,9 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "messages/Messages.h"
 #include "platform/Console.h"
+#include "store/RecordEditing.h"
 #include "store/RemoteSettings.h"
 #include "textui/EnterMasterPasswordTX.h"
 #include "tutor/PromptPositions.h"
@@ -53,6 +55,12 @@ void PrintRuleTX(TextUiContext& ctx, char c, int n) { PrintTX(ctx, std::string(s
 
 bool StdinIsTerminal(TextUiContext& ctx) { return IsTerminalFd(ctx, 0); }
 
+bool UseColourTX(TextUiContext& ctx) {
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && noColour[0] != '\0') return false;
+  return IsTerminalFd(ctx, 1);
+}
+
 void AskClearScreenTX(TextUiContext& ctx) {
   if (!StdinIsTerminal(ctx)) return;
   if (!IsYes(ReportMessage("Do you wish to clear the screen?%?"))) return;
@@ -99,9 +107,11 @@ bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretS
 }
 
 bool FieldFitsTX(const SecretString& value, const char* what) {
-  if (value.size() <= kFieldMaxLength) return true;
-  ReportMessage("The %s that you entered is too long.\nIt must be less than 254 characters.", what);
-  return false;
+  if (value.size() > kFieldMaxLength) {
+    ReportMessage("The %s that you entered is too long.\nIt must be less than 254 characters.", what);
+    return false;
+  }
+  return CheckFieldCharacters(value.view(), what);
 }
 
 bool AskNumberTX(TextUiContext& ctx, int position, const TextPairs& pairs, int& out) {

@@ -22,6 +22,9 @@ void PrintBlankTX(TextUiContext& ctx);
 void PrintRuleTX(TextUiContext& ctx, char c, int n);
 
 bool StdinIsTerminal(TextUiContext& ctx);
+// Colour escapes only where someone sees them: standard output is a terminal and NO_COLOR is
+// not set to a non-empty value.
+bool UseColourTX(TextUiContext& ctx);
 // "Do you wish to clear the screen?%?" when standard input is a terminal; Yes clears it.
 void AskClearScreenTX(TextUiContext& ctx);
 
@@ -43,7 +46,8 @@ std::time_t NowTX(TextUiContext& ctx);
 
 // Asks a line prompt and takes its answer; false when the prompt failed (no input).
 bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out);
-// A text field answer of 255 characters or more is reported with `what` and refused.
+// A text field answer of 255 characters or more, or with a character the file cannot hold, is
+// reported with `what` and refused.
 bool FieldFitsTX(const SecretString& value, const char* what);
 // Asks a scan prompt with one integer answer; false when the prompt failed.
 bool AskNumberTX(TextUiContext& ctx, int position, const TextPairs& pairs, int& out);

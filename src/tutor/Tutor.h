@@ -4,7 +4,8 @@
 // A caller asks a prompt by its position (tutor/PromptPositions.h) with keyword/value pairs that
 // are substituted into the prompt first (a pair whose keyword is not in the prompt fails it).
 // The answer comes from the script file, standard input or the keyboard; one line may hold
-// several answers separated by ";". Scan prompts split the answer into typed fields and check
+// several answers separated by ";" ("\;" is a ";" inside an answer), except that a text answer
+// typed at the terminal is the whole line. Scan prompts split the answer into typed fields and check
 // count, types and ranges, asking again up to ten times; line prompts keep the raw answer.
 // Prompt results: 1 accepted, 0 failed. Every call has a form on an explicit state and one on
 // CurrentTutor().
@@ -34,6 +35,7 @@ inline constexpr int kReadOk = 0;
 inline constexpr int kReadSwitched = -1;  // input moved to the keyboard; ask again
 inline constexpr int kReadEndOfInput = -2;
 inline constexpr int kReadNoKeyboard = -98;
+inline constexpr int kReadStopped = -97;  // a stop signal arrived and no stop action ended the run
 
 // tutGetField* errors.
 inline constexpr int kFieldBelowOne = -9999;
@@ -90,7 +92,10 @@ void SetParseFmt(TutorState& st, int fmt, const std::vector<std::string>& separa
 void UnloadAllResources(TutorState& st);
 
 // --- internals shared by the engine's files ---
-int tutGetNextLineInput(TutorState& st, SecretString& segment);
+// One answer segment. With wholeLineAtKeyboard a line newly typed at a terminal is the answer
+// whole, ";" included (text prompts); elsewhere ";" separates answers and "\;" is a literal ";".
+// A line longer than kTutMaxLine is always one answer, cut to kTutMaxLine + 1 characters.
+int tutGetNextLineInput(TutorState& st, SecretString& segment, bool wholeLineAtKeyboard = false);
 struct ParsedPrompt;
 void tutPrompt(TutorState& st, const ParsedPrompt& prompt);
 int tutProcessInput(TutorState& st, const ParsedPrompt& prompt, int mode);

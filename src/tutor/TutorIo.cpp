@@ -9,6 +9,7 @@
 
 #include "messages/MessageSink.h"
 #include "messages/Messages.h"
+#include "platform/StopSignals.h"
 #include "texts/MemFileSystem.h"
 #include "tutor/Tutor.h"
 #include "tutor/TutorTextOutput.h"
@@ -25,10 +26,8 @@ bool DefaultIsTerminal(std::FILE* f) {
   return fd >= 0 && isatty(fd) == 1;
 }
 
-void DefaultExit(int code) {
-  std::fflush(nullptr);
-  std::exit(code);
-}
+// The run's early-end action (when start-up set one) cleans up before the process ends.
+void DefaultExit(int code) { EndRunEarly(EarlyEnd{.exitCode = code}); }
 
 bool IsTerminal(TutorState& st, std::FILE* f) { return st.hooks.isTerminal ? st.hooks.isTerminal(f) : DefaultIsTerminal(f); }
 
@@ -54,27 +53,25 @@ std::FILE* CreateLog(const char* name, const char* heading) {
 
 bool Given(const char* name) { return name != nullptr && name[0] != '\0'; }
 
-// One line of at most kTutMaxLine characters; the line end ("\n", "\r\n" or a lone "\r" before
-// the end of input) is dropped. False at end of input with nothing read.
-bool ReadLine(std::FILE* in, SecretString& out) {
-  std::vector<char, WipingAllocator<char>> buf;
-  buf.reserve(128);
-  int c = EOF;
-  bool any = false;
-  while (buf.size() < kTutMaxLine && (c = std::getc(in)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    buf.push_back(static_cast<char>(c));
+// Every change of the input stream goes through here, so the reader always reads the stream in use.
+void SetInput(TutorInputContext& ctx, std::FILE* f, bool owned) {
+  ctx.reader.Detach();
+  ctx.in.Reset(f, owned);
+  ctx.reader.Attach(f != nullptr ? fileno(f) : -1);
+}
+
+// Takes the next answer segment from the held line: up to the next ";", where "\;" stands for a
+// ";" that belongs to the answer.
+void TakeSegment(TutorInputContext& ctx, SecretString& segment) {
+  std::string_view line = ctx.line.view();
+  std::vector<char, WipingAllocator<char>> taken;
+  std::size_t i = ctx.position;
+  while (i < ctx.length && line[i] != ';') {
+    if (line[i] == '\\' && i + 1 < ctx.length && line[i + 1] == ';') ++i;
+    taken.push_back(line[i++]);
   }
-  if (buf.size() >= kTutMaxLine && c != '\n') {
-    int next = std::getc(in);
-    if (next == '\n') any = true;
-    else if (next != EOF) std::ungetc(next, in);
-  }
-  if (!any) return false;
-  if (!buf.empty() && buf.back() == '\r') buf.pop_back();
-  out.assign(std::string_view(buf.data(), buf.size()));
-  return true;
+  segment.assign(std::string_view(taken.data(), taken.size()));
+  ctx.position = i + 1 < ctx.length ? i + 1 : ctx.length;
 }
 
 // The script (or standard input) ran out: go on from the keyboard, or end the program when no
@@ -82,8 +79,7 @@ bool ReadLine(std::FILE* in, SecretString& out) {
 int SwitchAtEndOfInput(TutorState& st) {
   TutorInputContext& ctx = *st.context;
   ReportMessage("End of input file detected. Switching to keyboard input...");
-  if (ctx.source == kSourceScript) ctx.in.Close();
-  ctx.in.Reset(st.stdIn, false);
+  SetInput(ctx, st.stdIn, false);
   st.scriptInUse = false;
 
   if (st.stdOut == nullptr && st.stdErr == nullptr) {
@@ -111,8 +107,7 @@ int SwitchAtEndOfInput(TutorState& st) {
   // keyboard: read the terminal itself instead.
   if (st.stdIn != nullptr && !IsTerminal(st, st.stdIn)) {
     std::FILE* tty = std::fopen(st.keyboardDevice.c_str(), "r");
-    if (tty != nullptr) ctx.in.Reset(tty, true);
-    else ctx.in.Reset(nullptr, false);
+    SetInput(ctx, tty, tty != nullptr);
   }
   if (ctx.in.get() == nullptr) {
     ReportMessage("Unable to open keyboard for input...\n");
@@ -151,7 +146,7 @@ int tutio(TutorState& st, const char* scriptFile, const char* outputFile, const 
     } catch (const std::bad_alloc&) {
       return kTutNoMemory;
     }
-    st.context->in.Reset(st.stdIn, false);
+    SetInput(*st.context, st.stdIn, false);
   }
   TutorInputContext& ctx = *st.context;
 
@@ -164,7 +159,7 @@ int tutio(TutorState& st, const char* scriptFile, const char* outputFile, const 
   if (Given(scriptFile)) {
     std::FILE* f = std::fopen(scriptFile, "r");
     if (f != nullptr) {
-      ctx.in.Reset(f, true);
+      SetInput(ctx, f, true);
       ctx.source = kSourceScript;
       ctx.linesRead = 0;
     } else {
@@ -281,14 +276,14 @@ int tutSwitchToKeyboard(TutorState& st) {
   if (!st.context || st.context->source != kSourceStdin) return kReadOk;
   TutorInputContext& ctx = *st.context;
   ReportMessage("Switching to keyboard input...");
-  ctx.in.Close();
+  SetInput(ctx, nullptr, false);
   ctx.out.Close();
   std::FILE* in = std::fopen(st.keyboardDevice.c_str(), "r");
   if (in == nullptr) {
     ReportMessage("Unable to open keyboard for input...");
     return kReadNoKeyboard;
   }
-  ctx.in.Reset(in, true);
+  SetInput(ctx, in, true);
   if (!IsTerminal(st, st.stdOut)) {
     std::FILE* out = std::fopen(st.keyboardDevice.c_str(), "a");
     if (out == nullptr) {
@@ -304,16 +299,22 @@ int tutSwitchToKeyboard(TutorState& st) {
   return kReadOk;
 }
 
-int tutGetNextLineInput(TutorState& st, SecretString& segment) {
+int tutGetNextLineInput(TutorState& st, SecretString& segment, bool wholeLineAtKeyboard) {
   if (!st.context) return kReadNoKeyboard;
   TutorInputContext& ctx = *st.context;
   bool interactive = ctx.source == kSourceKeyboard || ctx.source == kSourceInteractive2;
   if (!ctx.lineHeld) {
     if (interactive && st.hooks.dispatchTimers) st.hooks.dispatchTimers();
     SecretString raw;
-    if (ctx.in.get() == nullptr || !ReadLine(ctx.in.get(), raw)) {
+    bool longer = false;
+    const LineRead got = ctx.in.get() == nullptr ? LineRead::End : ctx.reader.Next(raw, kTutMaxLine + 1, longer);
+    if (got == LineRead::Stopped) {
+      // Ctrl-C, a closed terminal or a termination request: the run ends here when it can.
+      ActOnStopSignal();
+      return kReadStopped;
+    }
+    if (got == LineRead::End) {
       if (interactive) {
-        if (ctx.in.get() != nullptr) std::clearerr(ctx.in.get());
         if (st.hooks.dispatchTimers) st.hooks.dispatchTimers();
         ++ctx.endOfInputCount;
         return kReadEndOfInput;
@@ -321,16 +322,19 @@ int tutGetNextLineInput(TutorState& st, SecretString& segment) {
       return SwitchAtEndOfInput(st);
     }
     ++ctx.linesRead;
+    // A line longer than any answer is one answer (refused whole by whoever asked), and a text
+    // typed at the keyboard is the answer as typed, ";" and all.
+    if (longer || raw.size() > kTutMaxLine || (wholeLineAtKeyboard && IsTerminal(st, ctx.in.get()))) {
+      segment = std::move(raw);
+      ++ctx.segmentCount;
+      return kReadOk;
+    }
     ctx.line = std::move(raw);
     ctx.lineHeld = true;
     ctx.position = 0;
     ctx.length = ctx.line.size();
   }
-  std::string_view line = ctx.line.view();
-  std::size_t end = line.find(';', ctx.position);
-  if (end == std::string_view::npos) end = ctx.length;
-  segment.assign(line.substr(ctx.position, end - ctx.position));
-  ctx.position = end + 1 < ctx.length ? end + 1 : ctx.length;
+  TakeSegment(ctx, segment);
   ++ctx.segmentCount;
   if (ctx.position >= ctx.length) tutFlushLine(st);
   return kReadOk;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "messages/Messages.h"
+#include "platform/StopSignals.h"
 #include "tutor/FieldTypes.h"
 #include "tutor/PromptStore.h"
 #include "tutor/Tutor.h"
@@ -20,8 +21,16 @@ void LogAnswer(TutorState& st, const ParsedPrompt& prompt, const SecretString& s
   bool echo = tutEchoState(st);
   const SecretString& shown = segment.empty() && prompt.hasDefault ? prompt.defaultValue : segment;
   if (std::FILE* log = st.inputLog.get()) {
-    if (echo) std::fprintf(log, "%s\n", shown.c_str());
-    else std::fputs("******\n", log);
+    // Written the way a script says it, so that the log can be run again as one.
+    if (echo) {
+      for (char c : shown.view()) {
+        if (c == ';') std::fputc('\\', log);
+        std::fputc(c, log);
+      }
+      std::fputc('\n', log);
+    } else {
+      std::fputs("******\n", log);
+    }
     std::fflush(log);
   }
   if (std::FILE* dbg = st.debugLog.get(); dbg != nullptr && st.verbosity >= 1) {
@@ -86,7 +95,7 @@ void tutPrompt(TutorState& st, const ParsedPrompt& prompt) {
 
 int tutProcessInput(TutorState& st, const ParsedPrompt& prompt, int mode) {
   SecretString segment;
-  int rc = tutGetNextLineInput(st, segment);
+  int rc = tutGetNextLineInput(st, segment, mode == kModeLine);
   if (rc != kReadOk) return rc;
   LogAnswer(st, prompt, segment);
 
@@ -137,7 +146,7 @@ int tutPromptCore(TutorState& st, int position, int mode, const TextPairs& pairs
     tutPrompt(st, prompt);
     int rc = tutProcessInput(st, prompt, mode);
     if (rc == kAttemptAccepted) return 1;
-    if (rc == kReadNoKeyboard || rc == kTutNoMemory) return 0;
+    if (rc == kReadNoKeyboard || rc == kTutNoMemory || rc == kReadStopped) return 0;
     if (rc == kReadEndOfInput || rc == kReadSwitched) ++unanswered;
   }
   ReportMessage("Are we having problesm?\nThere have been too many failed attempts to input valid data.\nThe program "
@@ -147,8 +156,7 @@ int tutPromptCore(TutorState& st, int position, int mode, const TextPairs& pairs
     if (st.hooks.exit) {
       st.hooks.exit(kExitNoTerminal);
     } else {
-      std::fflush(nullptr);
-      std::exit(kExitNoTerminal);
+      EndRunEarly(EarlyEnd{.exitCode = kExitNoTerminal});
     }
   }
   return 0;

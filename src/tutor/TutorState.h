@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Console.h"
+#include "platform/InputLines.h"
 #include "platform/SecureMemory.h"
 #include "tutor/ParseFields.h"
 
@@ -57,6 +58,7 @@ struct TutorInputContext {
   int source = kSourceStdin;
   int outputSelector = kOutputStdout;
   TutorStream in;
+  InputLines reader;  // reads `in` into wiped memory (never through stdio's buffer)
   TutorStream out;
   SecretString line;  // the current input line while answer segments remain in it
   bool lineHeld = false;
@@ -68,7 +70,8 @@ struct TutorInputContext {
 };
 
 struct TutorHooks {
-  // Ends the program (exit code 98 when no terminal can be had). Default: flush and exit.
+  // Ends the program (exit code 98 when no terminal can be had). Default: the run's early end
+  // (EndRunEarly), which cleans up as Quit does before the process exits.
   // Tests install their own to observe it; the engine then fails the read and goes on.
   std::function<void(int code)> exit;
   // Runs pending timers while the engine waits for keyboard input (before each keyboard read and

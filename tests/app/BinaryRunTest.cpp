@@ -70,7 +70,7 @@ TEST(QuorvelBinary, GuiModeWithoutDisplayRunsInTextMode) {
 TEST(QuorvelBinary, BriefModeReportsOnStandardErrorOnly) {
   test::TempDir dir;
   ProgramRun r = RunQuorvelBinary(dir, "-n Bank -w secret -x '" + dir.str() + "'");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 4);  // there is no database to look in yet
   EXPECT_EQ(r.out, "");
   // First run: the settings notice goes to standard error like every brief-mode message.
   EXPECT_EQ(r.err.rfind("Unable to read (or empty) settings file...\n", 0), 0u) << r.err;

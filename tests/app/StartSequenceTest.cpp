@@ -103,6 +103,7 @@ TEST(StartSequence, StepOrderAndBackupRotation) {
     int discover, open, loop;
     bool saveFailed;
     const char* trace;
+    int exit = 0;
   } cases[] = {
       {"text run", RunMode::Text, kDiscoveryOk, kResultOk, kResultOk, false,
        "reset discover times gmp prekeys open:pw menu rotate ungmp free "},
@@ -115,8 +116,15 @@ TEST(StartSequence, StepOrderAndBackupRotation) {
       {"open failed", RunMode::Text, kDiscoveryOk, 8, kResultOk, false,
        "reset discover times gmp prekeys open:pw drop ungmp free "},
       {"nothing found", RunMode::Text, kDiscoveryStop, kResultOk, kResultOk, false, "reset discover free "},
+      // A brief run tells a calling script how it ended: 0 only with a password printed.
       {"brief unknown name", RunMode::Brief, kDiscoveryOk, kResultOk, 0, false,
-       "reset discover times gmp prekeys open:pw find:Nope drop ungmp free "},
+       "reset discover times gmp prekeys open:pw find:Nope drop ungmp free ", kBriefExitUnknownName},
+      {"brief without a master password", RunMode::Brief, kDiscoveryOk, kEndProgram, 0, false,
+       "reset discover times gmp prekeys open:pw drop ungmp free ", kBriefExitNoMasterPassword},
+      {"brief beside another run", RunMode::Brief, kDiscoveryStop, kResultOk, 0, false, "reset discover free ",
+       kBriefExitAlreadyOpen},
+      {"brief with an unreadable database", RunMode::Brief, kDiscoveryOk, kResultFailed, 0, false,
+       "reset discover times gmp prekeys open:pw drop ungmp free ", kBriefExitNoDatabase},
   };
   for (const auto& c : cases) {
     MessageRecorder rec;
@@ -124,7 +132,7 @@ TEST(StartSequence, StepOrderAndBackupRotation) {
     Program p = FakeProgram(t, c.mode, c.discover, c.open, c.loop, c.saveFailed);
     p.args.masterPassword.assign("pw");
     p.args.systemName = "Nope";
-    EXPECT_EQ(RunStartSequence(p), 0) << c.name;
+    EXPECT_EQ(RunStartSequence(p), c.exit) << c.name;
     EXPECT_EQ(t.text(), c.trace) << c.name;
     EXPECT_TRUE(p.args.masterPassword.empty()) << c.name;  // the -w password serves one open only
   }

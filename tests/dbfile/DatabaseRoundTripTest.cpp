@@ -270,6 +270,10 @@ TEST_F(RoundTrip, UnusableMasterPasswordsAreRefused) {
   };
   const std::string longest(150, 'x');
   const std::string tooLong(151, 'x');
+  const char* illegal =
+      "The master password that you entered contains characters that cannot be stored.\nOnly the letters A to Z "
+      "and a to z, the digits 0 to 9, blanks, tabs and these characters are allowed:\n"
+      "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
   const Case cases[] = {
       {"", false, "You must enter a password!\nPlease try again."},
       {"A", false, "The master password is too short!\nPlease enter at least two characters."},
@@ -278,8 +282,8 @@ TEST_F(RoundTrip, UnusableMasterPasswordsAreRefused) {
       {"ab", true, ""},
       {longest.c_str(), true, ""},
       {tooLong.c_str(), false, "The master password is too long!\nPlease enter 150 characters or less."},
-      {"na\xc3\xafve", false, "String contains illegal characters!"},
-      {"\x01", false, "String contains illegal characters!"},
+      {"na\xc3\xafve", false, illegal},
+      {"\x01", false, illegal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.password);

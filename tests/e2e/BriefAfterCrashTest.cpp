@@ -1,5 +1,6 @@
 // A brief look-up started while a crashed run's scratch file is still there cannot ask whether to
-// recover it: it must leave the file (and the changes in it) for the next interactive start.
+// recover it, but the file holds the newest data: the look-up reads it where it lies and leaves it
+// (and the recovery question) for the next interactive start.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-TEST(BriefMode, LeavesAScratchFileFromAnEndedRunForRecovery) {
+TEST(BriefMode, ReadsAScratchFileFromAnEndedRunAndLeavesItForRecovery) {
   Vault v;
   ASSERT_EQ(v.Text(Create("pw") + "3\n" + AddSecretAnswers("kept", "", "", "k") + "5\n5\n").exitCode, 0);
   // The script ends inside the menus and no terminal is there to go on: the run is ended with
@@ -20,11 +21,17 @@ TEST(BriefMode, LeavesAScratchFileFromAnEndedRunForRecovery) {
   ASSERT_EQ(cut.exitCode, 98) << cut.out;
   ASSERT_THAT(v.Files(), ElementsAre("PASSWD", "PASSWD_0", "PasswdSettings.ini"));
 
+  const std::string scratch = v.Read("PASSWD");
   ProgramRun brief = v.Brief("Bank", "pw");
   EXPECT_EQ(brief.exitCode, 0);
-  EXPECT_EQ(brief.out, "");
-  EXPECT_THAT(brief.err, HasSubstr("The last execution of the program appears to have ended unexpectedly."));
+  EXPECT_EQ(brief.out, "s3cret\n");
+  EXPECT_EQ(brief.err,
+            "The last run ended unexpectedly: this look-up reads the changes it left, which stay for the next text "
+            "or window run of My Vaultrix to recover.\n");
+  EXPECT_EQ(v.Brief("kept", "pw").out, "k\n");
+  EXPECT_EQ(v.Brief("gone", "pw").exitCode, 1);
   EXPECT_THAT(v.Files(), ElementsAre("PASSWD", "PASSWD_0", "PasswdSettings.ini"));
+  EXPECT_EQ(v.Read("PASSWD"), scratch);
 
   ProgramRun recover = v.Text("1\npw\n5\n");  // Yes to the recovery question
   ASSERT_EQ(recover.exitCode, 0) << recover.out;

@@ -1,9 +1,15 @@
 #pragma once
 // Helpers for the end-to-end tests: a data folder base per test, brief-mode look-ups, the names
 // of a list screen, and messages compared with the console's line breaks folded away.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,6 +77,66 @@ inline unsigned ModeOf(const std::filesystem::path& p) {
   struct stat st {};
   if (stat(p.c_str(), &st) != 0) return 0;
   return st.st_mode & 0777;
+}
+
+// Starts quorvel in text mode on `v` reading its answers from a pipe (no terminal anywhere), sends
+// `answers`, waits until standard output shows `until`, then sends `signal` and waits for the end;
+// `status` is the wait status. False when `until` never showed (the process is killed then).
+inline bool RunUntilThenSignal(const Vault& v, const std::string& answers, const std::string& until, int signal,
+                               std::string& seen, int& status) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();  // no controlling terminal: the program can only read the pipe
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    close(in[1]);
+    close(out[0]);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string cfg = v.dir.str() + "/no-config";
+    setenv("XDG_CONFIG_DIRS", cfg.c_str(), 1);
+    execl(QUORVEL_BINARY, "quorvel", "-t", "-x", v.base.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  bool written = write(in[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
+  bool found = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (written && !found && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, 200) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    seen.append(buf, static_cast<std::size_t>(n));
+    found = seen.find(until) != std::string::npos;
+  }
+  kill(pid, found ? signal : SIGKILL);  // stdin stays open, so the program is waiting for its next answer
+  // Drain what the program still says, so that it never blocks on a full pipe while ending; one
+  // that does not end in time is killed.
+  auto drainEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    pollfd p{out[0], POLLIN, 0};
+    if (std::chrono::steady_clock::now() > drainEnd) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(&p, 1, 200) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  status = 0;
+  waitpid(pid, &status, 0);
+  close(in[1]);
+  close(out[0]);
+  return found;
 }
 
 // Script of a first run: the new master password twice.

@@ -13,6 +13,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(FirstUse, CreatesThePrivateDataFolderAndOpensItAgainWithTheMasterPassword) {
   Vault v;
@@ -24,6 +25,9 @@ TEST(FirstUse, CreatesThePrivateDataFolderAndOpensItAgainWithTheMasterPassword) 
                           "in that window and then press Done."));
   EXPECT_THAT(first.out, HasSubstr("[ENTAMPW]"));
   EXPECT_THAT(first.out, HasSubstr("[RENTAMPW]"));
+  // Standard output is a file here: no colour escapes in it.
+  EXPECT_THAT(first.out, HasSubstr(" [MAIN MENU] My Vaultrix\n"));
+  EXPECT_THAT(first.out, Not(HasSubstr("\033")));
   EXPECT_EQ(ModeOf(v.data), 0700u);
   EXPECT_EQ(ModeOf(v.data / "PasswdSettings.ini"), 0600u);
   EXPECT_EQ(ModeOf(v.data / "PASSWD_0"), 0600u);
@@ -54,28 +58,32 @@ TEST(BriefMode, PrintsOnlyAKnownSecretsPasswordAndLeavesTheFolderAsItWas) {
   const std::vector<std::string> before = v.Files();
   const std::string settings = v.Read("PasswdSettings.ini");
 
+  // A calling script learns from the exit code whether the line it got is a password.
   struct Case {
     const char* what;
     const char* name;
     const char* password;
     const char* out;
+    int exit;
   } cases[] = {
-      {"known name", "bank", "pw", "b4nk!\n"},
-      {"known name with an empty password", "empty", "pw", "\n"},
-      {"unknown name", "nosuch", "pw", ""},
-      {"names compare exactly", "BANK", "pw", ""},
+      {"known name", "bank", "pw", "b4nk!\n", 0},
+      {"known name with an empty password", "empty", "pw", "\n", 0},
+      {"unknown name", "nosuch", "pw", "", 1},
+      {"names compare exactly", "BANK", "pw", "", 1},
       // Without a terminal there is no second chance to type the password.
-      {"wrong master password", "bank", "wrong", ""},
+      {"wrong master password", "bank", "wrong", "", 2},
+      {"empty master password", "bank", "", "", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ProgramRun r = v.Brief(c.name, c.password);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, c.exit) << r.err;
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(v.Files(), before);  // no scratch file left, no new kept copy
     EXPECT_EQ(v.Read("PasswdSettings.ini"), settings);
   }
   EXPECT_THAT(v.Brief("bank", "wrong").err, HasSubstr("Incorrect password... try again !"));
+  EXPECT_EQ(v.Brief("nosuch", "pw").err, "No secret is named \"nosuch\".\n");
 }
 
 TEST(FirstUse, ASecondInstanceOnTheSameFolderIsRefused) {
@@ -89,7 +97,10 @@ TEST(FirstUse, ASecondInstanceOnTheSameFolderIsRefused) {
   EXPECT_EQ(text.exitCode, 0);
   EXPECT_THAT(text.out, HasSubstr("  The program is already open...\n"));
   EXPECT_THAT(text.out, ::testing::Not(HasSubstr("[ENTMPW]")));
-  EXPECT_EQ(v.Brief("x", "pw").out, "");
+  ProgramRun brief = v.Brief("x", "pw");
+  EXPECT_EQ(brief.exitCode, 3);
+  EXPECT_EQ(brief.out, "");
+  EXPECT_EQ(brief.err, "The program is already open...\n");
   EXPECT_THAT(v.Files(), ElementsAre("PASSWD_0", "PasswdSettings.ini"));
 
   ::close(fd);

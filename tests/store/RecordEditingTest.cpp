@@ -171,6 +171,30 @@ TEST(AddSecret, DeclinedConfirmationAddsNothing) {
   EXPECT_EQ(saves.calls, 0);
 }
 
+// Whatever front end typed them, values the file cannot hold never reach the table: one would make
+// every later save fail.
+TEST(AddSecret, RefusesCharactersTheFileCannotHold) {
+  test::MessageRecorder recorder;
+  SecretTable t;
+  Saves saves;
+  SecretInput in = Input("Z\xc3\xbcrich");
+  EXPECT_EQ(AddSecret(t, in, EditUi::Gui, nullptr, saves.hook()), kAddFailed);
+  EXPECT_EQ(t.count, 0);
+  EXPECT_EQ(saves.calls, 0);
+  ASSERT_EQ(recorder.messages().size(), 1u);
+  EXPECT_EQ(recorder.messages()[0].text.rfind("The System Name that you entered contains characters that cannot be "
+                                               "stored.",
+                                               0),
+            0u);
+}
+
+TEST(AddSecret, TellsWhenTheSaveFailed) {
+  SecretTable t;
+  SecretInput in = Input("kept");
+  EXPECT_EQ(AddSecret(t, in, EditUi::Text, nullptr, [] { return 8; }), kAddNotSaved);
+  EXPECT_EQ(t.count, 1);
+}
+
 TEST(StampIfChanged, ReportsAndStampsOnlyChanges) {
   const SecretString a("a"), b("b"), a2("a");
   struct Case {
@@ -338,6 +362,17 @@ TEST(ChangeSecret, RefusesEmptyDuplicateOrOverlongInput) {
        "You must specify a unique System Name"},
       {"255-character password", [](SecretEdit& e) { e.password.assign(std::string(255, 'p')); },
        "The Password that you entered is too long.\nIt must be less than 254 characters."},
+      {"accented password", [](SecretEdit& e) { e.password.assign("p\xc3\xa4ss"); },
+       "The Password that you entered contains characters that cannot be stored.\nOnly the letters A to Z and a to "
+       "z, the digits 0 to 9, blanks, tabs and these characters are allowed:\n!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+      {"control character in an auxiliary value",
+       [](SecretEdit& e) {
+         e.aux.resize(2);
+         e.aux[1].value.assign("a\x1b");
+       },
+       "The Aux Secret Value that you entered contains characters that cannot be stored.\nOnly the letters A to Z "
+       "and a to z, the digits 0 to 9, blanks, tabs and these characters are allowed:\n"
+       "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
       {"odd auxiliary entry count", [](SecretEdit& e) { e.aux.resize(1); }, nullptr},
       {"six auxiliary passwords", [](SecretEdit& e) { e.aux.resize(12); }, nullptr},
   };

@@ -1,4 +1,6 @@
 // The list and display screens, checked line for line, and the main menu's paths to them.
+#include <cstdlib>
+
 #include "textui/TextUiCommon.h"
 #include "textui/TextUiFixture.h"
 
@@ -91,10 +93,29 @@ TEST_F(ListScreensTest, MainMenuOnEmptyTableWarnsForListAndDisplay) {
 }
 
 TEST_F(ListScreensTest, MainMenuBannerAndColours) {
+  unsetenv("NO_COLOR");
+  stdoutTerminal = true;
   const int rc = Run("5\n", {}, TextMainMenu);
   EXPECT_EQ(rc, kResultOk);
   EXPECT_NE(Out().find(" [MAIN MENU] \033[1;31mMy Vaultrix\n \033[1;32mDo you wish to?\n"), std::string::npos);
   EXPECT_NE(Out().find("  5) Quit the program\033[0m\n"), std::string::npos);
+}
+
+// Escapes are for a terminal that shows colours: none in a file or pipe, none when NO_COLOR asks.
+TEST_F(ListScreensTest, NoColoursOffATerminalOrWithNoColor) {
+  struct Case {
+    bool terminal;
+    const char* noColor;
+  } cases[] = {{false, nullptr}, {true, "1"}};
+  for (const Case& c : cases) {
+    stdoutTerminal = c.terminal;
+    if (c.noColor != nullptr) setenv("NO_COLOR", c.noColor, 1);
+    Run("5\n", {}, TextMainMenu);
+    unsetenv("NO_COLOR");
+    const std::string out = Out();
+    EXPECT_NE(out.find(" [MAIN MENU] My Vaultrix\n Do you wish to?\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\033'), std::string::npos);
+  }
 }
 
 TEST_F(ListScreensTest, CustomBuildTagAndCaptionLimit) {

@@ -36,7 +36,7 @@ class TextUiTest : public TutorTest {
       if (times.size() > 1) times.pop_front();
       return t;
     };
-    ctx->hooks.isTerminal = [this](int fd) { return fd == 0 ? stdinTerminal : false; };
+    ctx->hooks.isTerminal = [this](int fd) { return fd == 0 ? stdinTerminal : fd == 1 && stdoutTerminal; };
     master = "master";
     ctx->lock.lastAction = times.front();  // screens called directly start unlocked
   }
@@ -76,6 +76,7 @@ class TextUiTest : public TutorTest {
   std::unique_ptr<MessageRecorder> recorder;
   std::deque<std::time_t> times{1000};
   bool stdinTerminal = false;
+  bool stdoutTerminal = false;
   int saves = 0;
   int settingsWrites = 0;
 };
