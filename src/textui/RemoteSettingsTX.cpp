@@ -28,11 +28,15 @@ void ShowDraft(TextUiContext& ctx, const RemoteDraft& d) {
   PrintFTX(ctx, "  4)  Password    = \"%s\"", d.password.c_str());
 }
 
-// A value too long to keep leaves the stored one in place; the settings are shown again.
+// A value the file cannot keep is refused where it is typed and asked again, as on every screen.
 void AskValue(TextUiContext& ctx, const char* what, SecretString& value) {
-  SecretString answer;
-  if (!AskLineTX(ctx, kPromptChangeRemote, {{"WHAT", what}, {"STATE", value.view()}}, answer)) return;
-  if (FieldFitsTX(answer, what)) value = answer;
+  for (;;) {
+    SecretString answer;
+    if (!AskLineTX(ctx, kPromptChangeRemote, {{"WHAT", what}, {"STATE", value.view()}}, answer)) return;
+    if (!FieldFitsTX(answer, what)) continue;
+    value = answer;
+    return;
+  }
 }
 
 int Store(TextUiContext& ctx, const RemoteDraft& d) {
