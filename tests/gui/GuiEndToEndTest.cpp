@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "VirtualDisplay.h"
-#include "e2e/E2eRun.h"
+#include "e2e/E2eHelpers.h"
 
 namespace quorvel::test {
 namespace {
