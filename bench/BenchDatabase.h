@@ -37,7 +37,6 @@ struct BenchSession {
       out = kBenchPassword;
       return kResultOk;
     };
-    session.exitProgram = [](int) { std::abort(); };
   }
   ~BenchSession() { FreeTable(table); }
 };

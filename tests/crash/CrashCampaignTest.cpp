@@ -53,7 +53,6 @@ struct Session {
       out = kPassword;
       return kResultOk;
     };
-    session.exitProgram = [](int) {};
   }
   ~Session() { FreeTable(table); }
 };
