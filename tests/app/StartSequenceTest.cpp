@@ -265,7 +265,8 @@ TEST(StartSequence, RetryLimitEndsTheRunThroughShutdown) {
   char arg0[] = "quorvel";
   char arg1[] = "-t";
   char* argv[] = {arg0, arg1, nullptr};
-  EXPECT_EQ(RunQuorvel(2, argv, FrontEnds{.text = t.front.get()}, RetryLimitSteps(t)), kExitPasswordRetries);
+  EXPECT_EQ(RunQuorvel(TakeCommandLine(2, argv), arg0, FrontEnds{.text = t.front.get()}, RetryLimitSteps(t)),
+            kExitPasswordRetries);
   EXPECT_EQ(t.text(), "start reset discover times gmp prekeys open drop ungmp free stop ");
 }
 
