@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "app/CommandLine.h"
@@ -14,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Display.h"
 #include "platform/EventLog.h"
+#include "platform/SecretHeap.h"
 #include "platform/StopSignals.h"
 #include "platform/TerminalPassword.h"
 
@@ -27,14 +27,6 @@ constexpr int kExitStdoutBroken = 2;
 void PrintErrors(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
-}
-
-// The copied -w value must not stay readable in the process's command line (ps, /proc).
-void BlankPasswordArguments(char** argv, const CommandLineResult& parsed) {
-  for (const CommandLineResult::Location& at : parsed.passwordArguments) {
-    char* value = argv[at.argument] + at.offset;
-    SecureWipe(value, std::strlen(value));
-  }
 }
 
 void ShowConsoleFailure() {
@@ -128,6 +120,8 @@ void EndEarly(Program& program) {
   steps.freeTables(program);
   Shutdown(program);
   ReportRunEvent(kEventRunStop);
+  // Buffers still held by the screens and prompts that the early end left behind go too.
+  WipeAllSecretMemory();
 }
 
 // -w - : the master password is the first line of standard input, so that it need not stand in
@@ -141,11 +135,11 @@ void TakePasswordFromStandardInput(Program& program) {
 
 }  // namespace
 
-int RunQuorvel(int argc, char** argv, const FrontEnds& fronts) {
-  return RunQuorvel(argc, argv, fronts, DefaultStartSteps());
+int RunQuorvel(CommandLineResult commandLine, const char* argv0, const FrontEnds& fronts) {
+  return RunQuorvel(std::move(commandLine), argv0, fronts, DefaultStartSteps());
 }
 
-int RunQuorvel(int argc, char** argv, const FrontEnds& fronts, StartSteps steps) {
+int RunQuorvel(CommandLineResult commandLine, const char* argv0, const FrontEnds& fronts, StartSteps steps) {
   SetReporterMode(ReporterMode::Gui);
   int rc = ReportRunEvent(kEventRunStart);
   if (rc != kRunEventOk) return rc;
@@ -159,12 +153,10 @@ int RunQuorvel(int argc, char** argv, const FrontEnds& fronts, StartSteps steps)
   program.steps = std::move(steps);
   GetProductAndVersion(program.productName, sizeof program.productName, program.productVersion,
                        sizeof program.productVersion, program.copyright, sizeof program.copyright);
-  program.exeFolder = ExecutableFolder(argc > 0 ? argv[0] : nullptr);
+  program.exeFolder = ExecutableFolder(argv0);
 
-  CommandLineResult parsed = ParseCommandLine(argc, argv);
-  BlankPasswordArguments(argv, parsed);
-  PrintErrors(parsed.errors);
-  program.args = std::move(parsed.options);
+  PrintErrors(commandLine.errors);
+  program.args = std::move(commandLine.options);
   if (program.args.showUsage) {
     ShowUsage(program);
     return kExitOk;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's entry road: start event, command line, run mode, help file, start sequence,
 // shutdown, stop event. Returns the process exit code.
+#include "app/CommandLine.h"
 #include "app/StartSteps.h"
 #include "session/FrontEnd.h"
 
@@ -13,9 +14,11 @@ struct FrontEnds {
   FrontEnd* gui = nullptr;
 };
 
-int RunQuorvel(int argc, char** argv, const FrontEnds& fronts);
+// `commandLine` is TakeCommandLine's result (main takes it first of all, so the -w value leaves
+// argv at once); `argv0` is the program's own path.
+int RunQuorvel(CommandLineResult commandLine, const char* argv0, const FrontEnds& fronts);
 
 // With other steps (tests replace them with fakes).
-int RunQuorvel(int argc, char** argv, const FrontEnds& fronts, StartSteps steps);
+int RunQuorvel(CommandLineResult commandLine, const char* argv0, const FrontEnds& fronts, StartSteps steps);
 
 }  // namespace quorvel

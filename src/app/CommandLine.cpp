@@ -132,6 +132,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   return r;
 }
 
+CommandLineResult TakeCommandLine(int argc, char** argv) {
+  CommandLineResult r = ParseCommandLine(argc, argv);
+  for (const CommandLineResult::Location& at : r.passwordArguments) {
+    char* value = argv[at.argument] + at.offset;
+    SecureWipe(value, std::strlen(value));
+  }
+  return r;
+}
+
 RunMode SettleRunMode(const CommandLineOptions& options) {
   if (options.textMode) return RunMode::Text;
   if (options.systemNameGiven && options.masterPasswordGiven && !options.guiRequest) return RunMode::Brief;

@@ -47,6 +47,10 @@ struct CommandLineResult {
 // Scans argv[1..argc-1]. Unknown letters are ignored; only "?" and missing values give errors.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 
+// ParseCommandLine, then the -w values are overwritten in argv, so that the master password does
+// not stay readable in the process's command line (ps, /proc/PID/cmdline). main calls it first.
+CommandLineResult TakeCommandLine(int argc, char** argv);
+
 enum class RunMode { Gui, Text, Brief };
 
 // GUI by default; text with -t; brief with -n and -w unless -t or -g is given.

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace quorvel {
 
@@ -14,6 +16,29 @@ namespace {
 
 constexpr std::size_t kStreamBufferSize = 8192;
 constexpr int kNumberWidth = 15;
+
+// Where an export named `path` is to be written, and whether straight through the name: a device,
+// a FIFO or a link to nothing yet is written as it is; a link to a regular file leads to that
+// file, which is then replaced like a regular file or a new one.
+std::string ExportTarget(const std::string& path, bool& direct) {
+  direct = false;
+  struct stat named {};
+  struct stat target {};
+  if (::lstat(path.c_str(), &named) != 0) return path;  // a new file
+  if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+    direct = true;
+    return path;
+  }
+  if (!S_ISLNK(named.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) {
+    direct = true;
+    return path;
+  }
+  std::string file = resolved;
+  std::free(resolved);
+  return file;
+}
 
 }  // namespace
 
@@ -23,17 +48,22 @@ LineWriter::~LineWriter() { Abandon(); }
 
 bool LineWriter::Open(const std::string& path, Mode mode) {
   Abandon();
-  mode_ = mode;
   target_ = path;
+  replace_ = mode == Mode::Replace;
+  if (mode == Mode::Export) {
+    bool direct = false;
+    target_ = ExportTarget(path, direct);
+    replace_ = !direct;
+  }
   failed_ = false;
   int fd = -1;
-  if (mode == Mode::Replace) {
-    std::string tmpl = path + ".tmpXXXXXX";
+  if (replace_) {
+    std::string tmpl = target_ + ".tmpXXXXXX";
     fd = mkostemp(tmpl.data(), O_CLOEXEC);  // created 0600
     writePath_ = tmpl;
   } else {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    writePath_ = path;
+    fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    writePath_ = target_;
   }
   if (fd < 0) {
     writePath_.clear();
@@ -43,7 +73,7 @@ bool LineWriter::Open(const std::string& path, Mode mode) {
   if (file_ == nullptr) {
     int saved = errno;
     ::close(fd);
-    if (mode == Mode::Replace) ::unlink(writePath_.c_str());
+    if (replace_) ::unlink(writePath_.c_str());
     writePath_.clear();
     errno = saved;
     return false;
@@ -87,12 +117,13 @@ int LineWriter::WriteString(std::string_view text, int maxLength) {
 bool LineWriter::Finish() {
   if (file_ == nullptr) return false;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
-  if (ok) ok = ::fsync(fileno(file_)) == 0;
+  // A FIFO or a device has nothing to sync (EINVAL); what it took is all there is.
+  if (ok && ::fsync(fileno(file_)) != 0 && errno != EINVAL) ok = false;
   bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   SecureWipe(streamBuffer_.data(), streamBuffer_.size());
   ok = ok && closed;
-  if (mode_ == Mode::Replace) {
+  if (replace_) {
     if (ok) ok = ::rename(writePath_.c_str(), target_.c_str()) == 0;
     if (!ok) ::unlink(writePath_.c_str());
   }
@@ -105,7 +136,7 @@ void LineWriter::Abandon() {
   std::fclose(file_);
   file_ = nullptr;
   SecureWipe(streamBuffer_.data(), streamBuffer_.size());
-  if (mode_ == Mode::Replace) ::unlink(writePath_.c_str());
+  if (replace_) ::unlink(writePath_.c_str());
   writePath_.clear();
 }
 

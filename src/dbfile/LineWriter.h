@@ -2,7 +2,9 @@
 // Line writer shared by the database and settings files: numbers as "%15i\n", the file format
 // number as " %i\n", strings as "%s\n". Every line ends in "\n". New files get mode 0600.
 // Replace mode writes beside the target and renames over it in Finish(), so a crash or a failed
-// write leaves the previous file whole.
+// write leaves the previous file whole. Export mode is for a name the user gave: it is written
+// through, never removed: a device or a FIFO is written directly, a link leads to the file that
+// is replaced (the link stays), and a regular or new file is replaced as in Replace mode.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -14,7 +16,7 @@ namespace quorvel {
 
 class LineWriter {
  public:
-  enum class Mode { Truncate, Replace };
+  enum class Mode { Truncate, Replace, Export };
 
   LineWriter();
   // Abandons an unfinished file: closes it; in Replace mode the half-written file is removed.
@@ -42,7 +44,7 @@ class LineWriter {
   void Abandon();
 
   std::FILE* file_ = nullptr;
-  Mode mode_ = Mode::Truncate;
+  bool replace_ = false;  // written beside target_ and renamed over it
   std::string target_;
   std::string writePath_;
   bool failed_ = false;

@@ -8,7 +8,15 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "platform/SecureMemory.h"
+
 namespace quorvel {
+
+namespace {
+
+constexpr int kReturnLineLength = 19;
+
+}  // namespace
 
 int ConsoleColumns() {
   struct winsize ws {};
@@ -25,8 +33,13 @@ bool StandardOutputBroken() { return std::ferror(stdout) != 0 || fcntl(STDOUT_FI
 int RedirectIOToConsole() { return 0; }
 
 void WaitForReturn() {
-  char answer[20];
-  if (std::fgets(answer, sizeof answer, stdin) == nullptr) std::clearerr(stdin);
+  // Straight from the descriptor, a byte at a time: stdio would read ahead into a buffer of its own
+  // and keep, unwiped, whatever follows on standard input.
+  char c = 0;
+  for (int taken = 0; taken < kReturnLineLength; ++taken) {
+    if (read(STDIN_FILENO, &c, 1) != 1 || c == '\n') break;
+  }
+  SecureWipe(&c, 1);
 }
 
 void RingBell() {

@@ -1,11 +1,14 @@
 #pragma once
-// Memory that is overwritten with zeros before it goes back to the heap.
-// Every buffer that can hold a secret (passwords, keys, decrypted fields) uses these types.
+// Memory that is overwritten with zeros before it is released.
+// Every buffer that can hold a secret (passwords, keys, decrypted fields) uses these types; their
+// blocks come from the secret heap (SecretHeap.h): locked in RAM where allowed, out of core dumps.
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include <string_view>
 #include <vector>
+
+#include "platform/SecretHeap.h"
 
 namespace quorvel {
 
@@ -18,11 +21,12 @@ struct WipingAllocator {
   WipingAllocator() noexcept = default;
   template <class U>
   WipingAllocator(const WipingAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept {
-    SecureWipe(p, n * sizeof(T));
-    ::operator delete(p);
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(SecretAllocate(n * sizeof(T)));
   }
+  // The heap wipes the block as it takes it back.
+  void deallocate(T* p, std::size_t n) noexcept { SecretRelease(p, n * sizeof(T)); }
   template <class U>
   bool operator==(const WipingAllocator<U>&) const noexcept { return true; }
 };

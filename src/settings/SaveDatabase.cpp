@@ -33,7 +33,8 @@ int SaveDatabase(SaveContext& ctx, const std::string& path) {
   }
 
   LineWriter out;
-  if (target.empty() || !out.Open(target, LineWriter::Mode::Replace)) {
+  // The working file is ours; any other file is a name the user gave, written through.
+  if (target.empty() || !out.Open(target, toWorkingFile ? LineWriter::Mode::Replace : LineWriter::Mode::Export)) {
     if (toWorkingFile) {
       ReportMessage("unable to open scratch file for write.");
     } else {

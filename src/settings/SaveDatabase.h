@@ -1,7 +1,9 @@
 #pragma once
 // Saving the secret table: into the working file (normally the scratch file "PASSWD") after every
 // change, or into a file the user chose. The file is written beside its target and renamed over
-// it only once complete, so a crash or a full disk never leaves a half-written database.
+// it only once complete, so a crash or a full disk never leaves a half-written database. A file
+// the user chose is written through its name: a device or FIFO directly, a link's file replaced
+// with the link kept (LineWriter's Export mode).
 // SaveContext gathers what saving, the backup rotation, the severe-error dialog, merge and write
 // need; start-up makes one for the run and hands it to the menus and dialogs.
 #include <functional>

@@ -1,6 +1,9 @@
 // The severe-error dialog and the reset instructions file it can write.
 #include "settings/SevereError.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "messages/Messages.h"
@@ -83,7 +86,10 @@ int WriteTextResource(const char* resource, const std::string& outFile, const Te
   std::optional<SecretString> replaced = ReplaceText2(text, pairs);
   if (!replaced) return kTextNoResource;
 
-  std::FILE* f = std::fopen(outFile.c_str(), "w");
+  // Written through the name the user gave (a link or a device keeps working); made private when new.
+  const int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (f == nullptr && fd >= 0) ::close(fd);
   if (f == nullptr) {
     ReportMessage("unable to create the output text file...\nYour disk may be full or you might not have "
                   "permission to write to this folder.\nTry a different location.");

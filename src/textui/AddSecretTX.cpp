@@ -27,9 +27,10 @@ bool AskNewName(TextUiContext& ctx, SecretString& name) {
   }
 }
 
-bool AskOptionalField(TextUiContext& ctx, int position, const char* what, SecretString& value) {
+bool AskOptionalField(TextUiContext& ctx, int position, const char* what, SecretString& value, bool secret = false) {
   for (;;) {
-    if (!AskLineTX(ctx, position, {}, value)) return false;
+    const bool answered = secret ? AskSecretLineTX(ctx, position, {}, value) : AskLineTX(ctx, position, {}, value);
+    if (!answered) return false;
     if (FieldFitsTX(value, what)) return true;
   }
 }
@@ -40,7 +41,7 @@ int AddSecretTX(TextUiContext& ctx) {
   SecretInput input;
   if (!AskNewName(ctx, input.name) || !AskOptionalField(ctx, kPromptLocation, "Web Location", input.location) ||
       !AskOptionalField(ctx, kPromptAccount, "Account", input.user) ||
-      !AskOptionalField(ctx, kPromptPassword, "Password", input.password)) {
+      !AskOptionalField(ctx, kPromptPassword, "Password", input.password, true)) {
     input.Wipe();
     return kResultOk;
   }

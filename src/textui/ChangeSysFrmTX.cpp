@@ -64,11 +64,15 @@ void AskFlag(ChangeSession& s, int position, const TextPairs& pairs, bool& flag)
   if (AskNumberTX(s.ctx, position, pairs, answer)) flag = (answer == 1);
 }
 
-// A text prompt asked again while the answer is too long; the value is kept when input ran out.
-void AskText(ChangeSession& s, int position, const TextPairs& pairs, const char* what, SecretString& value) {
+// A text prompt asked again while the answer is refused; the value is kept when input ran out.
+// A secret value's answer is masked in the logs.
+void AskText(ChangeSession& s, int position, const TextPairs& pairs, const char* what, SecretString& value,
+             bool secret = false) {
   for (;;) {
     SecretString answer;
-    if (!AskLineTX(s.ctx, position, pairs, answer)) return;
+    const bool answered =
+        secret ? AskSecretLineTX(s.ctx, position, pairs, answer) : AskLineTX(s.ctx, position, pairs, answer);
+    if (!answered) return;
     if (!FieldFitsTX(answer, what)) continue;
     value = answer;
     return;
@@ -95,11 +99,11 @@ void ChangeName(ChangeSession& s) {
 
 // Typed in or generated: the [GENORENT] question first.
 void ChangeGeneratable(ChangeSession& s, int position, const TextPairs& pairs, const char* what, int entryIndex,
-                       SecretString& value) {
+                       SecretString& value, bool secret) {
   int how = kTypeIn;
   if (!AskNumberTX(s.ctx, kPromptGenerateOrEnter, {}, how)) return;
   if (how != kGenerate) {
-    AskText(s, position, pairs, what, value);
+    AskText(s, position, pairs, what, value, secret);
     return;
   }
   SecretString word;
@@ -138,7 +142,7 @@ void ChangeAux(ChangeSession& s, int line) {
       break;
     case 1:
       ChangeGeneratable(s, kPromptChangeAuxValue, {{"WHAT", what}, {"STATE", aux.value.view()}}, "Aux Secret Value",
-                        k + 1, aux.value);
+                        k + 1, aux.value, true);
       break;
     default:
       AskFlag(s, kPromptChangeAuxVisibility, {{"WHAT", what}, {"STATE", SetText(aux.hide)}}, aux.hide);
@@ -162,14 +166,14 @@ bool ChangeLineTX(ChangeSession& s, int line) {
       return true;
     case kLineUser:
       ChangeGeneratable(s, kPromptChangeField, {{"WHAT", "Account or User Name"}, {"STATE", e.user.view()}},
-                        "Account", 0, e.user);
+                        "Account", 0, e.user, false);
       return true;
     case kLineUserHidden:
       AskFlag(s, kPromptChangeVisibility, {{"WHAT", "User Name"}, {"STATE", SetText(e.hideUser)}}, e.hideUser);
       return true;
     case kLinePassword:
       ChangeGeneratable(s, kPromptChangeField, {{"WHAT", "Password"}, {"STATE", e.password.view()}}, "Password", 1,
-                        e.password);
+                        e.password, true);
       return true;
     case kLinePasswordHidden:
       AskFlag(s, kPromptChangeVisibility, {{"WHAT", "Password"}, {"STATE", SetText(e.hidePassword)}}, e.hidePassword);

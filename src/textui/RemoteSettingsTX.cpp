@@ -28,11 +28,18 @@ void ShowDraft(TextUiContext& ctx, const RemoteDraft& d) {
   PrintFTX(ctx, "  4)  Password    = \"%s\"", d.password.c_str());
 }
 
-// A value too long to keep leaves the stored one in place; the settings are shown again.
-void AskValue(TextUiContext& ctx, const char* what, SecretString& value) {
-  SecretString answer;
-  if (!AskLineTX(ctx, kPromptChangeRemote, {{"WHAT", what}, {"STATE", value.view()}}, answer)) return;
-  if (FieldFitsTX(answer, what)) value = answer;
+// The remote password's answer is masked in the logs.
+void AskValue(TextUiContext& ctx, const char* what, SecretString& value, bool secret = false) {
+  for (;;) {
+    SecretString answer;
+    const TextPairs pairs = {{"WHAT", what}, {"STATE", value.view()}};
+    const bool answered = secret ? AskSecretLineTX(ctx, kPromptChangeRemote, pairs, answer)
+                                 : AskLineTX(ctx, kPromptChangeRemote, pairs, answer);
+    if (!answered) return;
+    if (!FieldFitsTX(answer, what)) continue;
+    value = answer;
+    return;
+  }
 }
 
 int Store(TextUiContext& ctx, const RemoteDraft& d) {
@@ -103,7 +110,7 @@ int RemoteSettingsTX(TextUiContext& ctx) {
         AskValue(ctx, "Account or User Name", d.user);
         break;
       case kPassword:
-        AskValue(ctx, "Password", d.password);
+        AskValue(ctx, "Password", d.password, true);
         break;
       case kStore:
         return Store(ctx, d);

@@ -90,6 +90,13 @@ bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretS
   return true;
 }
 
+bool AskSecretLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out) {
+  out.clear();
+  if (tutPromptSecretLine(ctx.tutor, position, pairs) != 1) return false;
+  tutGetLineSecret(ctx.tutor, out);
+  return true;
+}
+
 bool FieldFitsTX(const SecretString& value, const char* what) {
   if (value.size() > kFieldMaxLength) {
     ReportMessage("The %s that you entered is too long.\nIt must be less than 254 characters.", what);

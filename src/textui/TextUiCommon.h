@@ -40,6 +40,8 @@ void RestartLockTimer(TextUiContext& ctx);
 
 // Asks a line prompt and takes its answer; false when the prompt failed (no input).
 bool AskLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out);
+// The same for a secret value (a password, an auxiliary value): the logs mask the answer.
+bool AskSecretLineTX(TextUiContext& ctx, int position, const TextPairs& pairs, SecretString& out);
 // A text field answer of 255 characters or more, or with a character the file cannot hold, is
 // reported with `what` and refused.
 bool FieldFitsTX(const SecretString& value, const char* what);

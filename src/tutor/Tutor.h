@@ -57,6 +57,10 @@ void tutClose(TutorState& st);
 int tutPromptCore(TutorState& st, int position, int mode, const TextPairs& pairs);
 int tutPromptScan(TutorState& st, int position, const TextPairs& pairs = {});
 int tutPromptLine(TutorState& st, int position, const TextPairs& pairs = {});
+// A line prompt whose answer is a secret value (a password, an auxiliary value): the input and
+// debug logs show "******" for the answer, and the debug log leaves out the prompt's text, which
+// may show the current value.
+int tutPromptSecretLine(TutorState& st, int position, const TextPairs& pairs = {});
 
 // Raw answer of the last line prompt: at most size - 1 characters, NUL-terminated.
 // 0, or 1 when there is no answer or the arguments are bad.
@@ -110,6 +114,9 @@ inline int tutio(const char* script, const char* output, const char* inputLog, c
 inline void tutClose() { tutClose(CurrentTutor()); }
 inline int tutPromptScan(int position, const TextPairs& pairs = {}) { return tutPromptScan(CurrentTutor(), position, pairs); }
 inline int tutPromptLine(int position, const TextPairs& pairs = {}) { return tutPromptLine(CurrentTutor(), position, pairs); }
+inline int tutPromptSecretLine(int position, const TextPairs& pairs = {}) {
+  return tutPromptSecretLine(CurrentTutor(), position, pairs);
+}
 inline int tutGetLine(char* buffer, std::size_t size) { return tutGetLine(CurrentTutor(), buffer, size); }
 inline int tutGetLineSecret(SecretString& out) { return tutGetLineSecret(CurrentTutor(), out); }
 inline int tutGetFieldCount() { return tutGetFieldCount(CurrentTutor()); }

@@ -36,9 +36,10 @@ void EndProgram(TutorState& st, int code) {
   else DefaultExit(code);
 }
 
-// Logs hold what was typed (secrets masked), so they are private to the user and start afresh.
+// Logs hold what was typed (secrets masked) and start afresh. They are written through the name
+// the user gave, never removed first: a device (/dev/null), a FIFO or a link (/dev/stderr) keeps
+// working, and a file made here is private to the user.
 std::FILE* CreateLog(const char* name, const char* heading) {
-  std::remove(name);
   int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
   std::FILE* f = fdopen(fd, "w");

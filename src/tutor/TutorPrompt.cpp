@@ -18,11 +18,12 @@ constexpr int kAttemptRejected = 0;
 bool HasShownDefault(const ParsedPrompt& p) { return p.hasDefault && !p.defaultValue.empty(); }
 
 void LogAnswer(TutorState& st, const ParsedPrompt& prompt, const SecretString& segment) {
-  bool echo = tutEchoState(st);
+  // Hidden entries (master passwords) and secret values are never written to a log.
+  const bool masked = st.secretAnswer || !tutEchoState(st);
   const SecretString& shown = segment.empty() && prompt.hasDefault ? prompt.defaultValue : segment;
   if (std::FILE* log = st.inputLog.get()) {
     // Written the way a script says it, so that the log can be run again as one.
-    if (echo) {
+    if (!masked) {
       for (char c : shown.view()) {
         if (c == ';') std::fputc('\\', log);
         std::fputc(c, log);
@@ -34,8 +35,12 @@ void LogAnswer(TutorState& st, const ParsedPrompt& prompt, const SecretString& s
     std::fflush(log);
   }
   if (std::FILE* dbg = st.debugLog.get(); dbg != nullptr && st.verbosity >= 1) {
-    if (st.verbosity >= 2) std::fprintf(dbg, "\n %s %s::", prompt.identifier.c_str(), prompt.text.c_str());
-    if (echo) std::fprintf(dbg, "%s\t\t\t\t\033[1;35m%s\033[0m\n", shown.c_str(), prompt.identifier.c_str());
+    if (st.verbosity >= 2) {
+      // A secret value's prompt may show the current value (STATE): only its identifier is logged.
+      if (st.secretAnswer) std::fprintf(dbg, "\n %s ::", prompt.identifier.c_str());
+      else std::fprintf(dbg, "\n %s %s::", prompt.identifier.c_str(), prompt.text.c_str());
+    }
+    if (!masked) std::fprintf(dbg, "%s\t\t\t\t\033[1;35m%s\033[0m\n", shown.c_str(), prompt.identifier.c_str());
     else std::fprintf(dbg, "******\t\t\t\t\033[1;35m%s\033[0m\n", prompt.identifier.c_str());
     std::fflush(dbg);
   }
@@ -168,6 +173,13 @@ int tutPromptScan(TutorState& st, int position, const TextPairs& pairs) {
 
 int tutPromptLine(TutorState& st, int position, const TextPairs& pairs) {
   return tutPromptCore(st, position, kModeLine, pairs);
+}
+
+int tutPromptSecretLine(TutorState& st, int position, const TextPairs& pairs) {
+  st.secretAnswer = true;
+  const int rc = tutPromptCore(st, position, kModeLine, pairs);
+  st.secretAnswer = false;
+  return rc;
 }
 
 int tutGetLine(TutorState& st, char* buffer, std::size_t size) {

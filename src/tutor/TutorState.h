@@ -100,6 +100,7 @@ struct TutorState {
   bool consoleAttached = true;  // prompts and printed strings appear only while set
   bool printStringFailed = false;
   bool echoOff = false;               // set by tutEchoOff even when no terminal is there
+  bool secretAnswer = false;          // the prompt asks for a secret value: the logs mask it
   std::optional<EchoOff> terminalEcho;  // the terminal's echo, restored by tutEchoOn
   bool lineOutputInstalled = false;
   std::unique_ptr<TextLineOutput> lineOutput;

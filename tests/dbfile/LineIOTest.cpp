@@ -6,6 +6,7 @@
 
 #include "dbfile/LineReader.h"
 #include "dbfile/LineWriter.h"
+#include "support/SpecialFiles.h"
 #include "support/TempDir.h"
 
 namespace quorvel {
@@ -187,6 +188,45 @@ TEST(LineWriter, ReplaceModeKeepsTheOldFileUntilFinished) {
   EXPECT_EQ(w.WriteString("new", 10), 4);
   ASSERT_TRUE(w.Finish());
   EXPECT_EQ(ReadFileBytes(path), "new\n");
+}
+
+// An exported file is written through the name the user gave: nothing there is removed first, so a
+// link, a device or a FIFO keeps working, and a file made new is private.
+TEST(LineWriter, ExportWritesThroughTheNameTheUserGave) {
+  TempDir d;
+  auto put = [](const std::string& path, const char* text) {
+    LineWriter w;
+    if (!w.Open(path, LineWriter::Mode::Export)) return false;
+    return w.WriteString(text, 100) > 0 && w.Finish();
+  };
+  const std::string fresh = d.str() + "/fresh";
+  ASSERT_TRUE(put(fresh, "new"));
+  EXPECT_EQ(ReadFileBytes(fresh), "new\n");
+  struct stat st {};
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  const std::string real = d.str() + "/real";
+  const std::string link = d.str() + "/link";
+  WriteFileBytes(real, "old\n");
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(put(link, "through the link"));
+  EXPECT_EQ(test::KindOf(link), 'l');
+  EXPECT_EQ(ReadFileBytes(real), "through the link\n");
+
+  const std::string device = d.str() + "/null";
+  ASSERT_TRUE(test::MakeCharDevice(device, 1, 3));
+  EXPECT_TRUE(put(device, "gone"));
+  EXPECT_EQ(test::KindOf(device), 'c');
+
+  const std::string fifo = d.str() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(put(fifo, "piped"));
+  EXPECT_EQ(test::Drain(reader), "piped\n");
+  close(reader);
+  EXPECT_EQ(test::KindOf(fifo), 'p');
 }
 
 TEST(LineWriter, OpenFailsInMissingFolder) {

@@ -144,6 +144,21 @@ TEST_F(SevereErrorTest, WriteTextResourceFailures) {
   EXPECT_NE(ReadFileBytes(plain).find("SETTINGSLOCATION"), std::string::npos);
 }
 
+// The instructions file is written through the name chosen (a link stays a link) and, made new,
+// is private: it names where the user's data lies.
+TEST_F(SevereErrorTest, WriteTextResourceThroughTheNameAndPrivate) {
+  AnswerSink sink;
+  const std::string made = dir.str() + "/made.txt";
+  ASSERT_EQ(WriteTextResource(kResetInstructionsResource, made, {}), kTextWritten);
+  EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string link = dir.str() + "/link.txt";
+  std::filesystem::create_symlink(made, link);
+  ASSERT_EQ(WriteTextResource(kResetInstructionsResource, link, {{"SETTINGSLOCATION", "/x"}}), kTextWritten);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFileBytes(made).find("SETTINGSLOCATION"), std::string::npos);
+}
+
 TEST(FolderOf, CutsBeforeTheLastSlash) {
   EXPECT_EQ(FolderOf("/home/u/.local/share/passwdData/PasswdSettings.ini"), "/home/u/.local/share/passwdData");
   EXPECT_EQ(FolderOf("PasswdSettings.ini"), "/");

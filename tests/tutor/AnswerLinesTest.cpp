@@ -59,5 +59,32 @@ TEST_F(TutorTest, APipedAnswerKeepsTheSemicolonRule) {
   EXPECT_EQ(LineAnswer(st, kPromptPassword), "cd");
 }
 
+// Answers are read into wiped memory of the engine's own: stdio never reads ahead into a buffer of
+// its own (which nobody would wipe), so the script's FILE never gets one (glibc's FILE shows it).
+TEST_F(TutorTest, AnswersNeverPassThroughStdioBuffers) {
+  ASSERT_EQ(Start("first secret\nsecond secret\n"), kTutOk);
+  EXPECT_EQ(LineAnswer(st, kPromptPassword), "first secret");
+  std::FILE* script = st.context->in.get();
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->_IO_buf_base, nullptr);
+  EXPECT_EQ(LineAnswer(st, kPromptPassword), "second secret");
+}
+
+// A secret value is logged as a hidden entry is, and a prompt showing its current value (STATE)
+// leaves the debug log without its text.
+TEST_F(TutorTest, SecretValuesAreMaskedInBothLogs) {
+  ASSERT_EQ(Start("n3w-pw-value\nplain\n", 2, true), kTutOk);
+  ASSERT_EQ(tutPromptSecretLine(st, kPromptChangeField, {{"WHAT", "Password"}, {"STATE", "0ld-pw-value"}}), 1);
+  SecretString value;
+  tutGetLineSecret(st, value);
+  EXPECT_EQ(value.view(), "n3w-pw-value");
+  EXPECT_EQ(LineAnswer(st, kPromptSecretName), "plain");
+  EXPECT_EQ(ReadFileBytes(Path("input.log")), "Tutor log file\n******\nplain\n");
+  const std::string dbg = ReadFileBytes(Path("debug.log"));
+  EXPECT_EQ(dbg.find("pw-value"), std::string::npos) << dbg;
+  EXPECT_NE(dbg.find("\n [CHNGSEC] ::******\t"), std::string::npos) << dbg;
+  EXPECT_NE(dbg.find("plain\t"), std::string::npos) << dbg;
+}
+
 }  // namespace
 }  // namespace quorvel::test
