@@ -27,6 +27,7 @@ int Discover(Program& p) {
   inputs.productName = p.productName;
   inputs.canAskUser = p.mode != RunMode::Brief;
   inputs.showSevereError = [&p] { SevereErrorDialog(p.data->save); };
+  if (p.frontEnd != nullptr) inputs.settingsOptions.showFirstRunHelp = [&p] { return p.frontEnd->ShowFirstRunHelp(); };
   int found = DiscoverDatabase(inputs, p.data->settings, p.data->paths);
   if (found == kDiscoveryOk && p.data->paths.recoveredScratch) MarkRecoveredScratch(p.data->save);
   return found;

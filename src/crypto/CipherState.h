@@ -3,10 +3,12 @@
 // constants. One instance lives for the whole run (owned by the program object) and is set up
 // again immediately before every encryption or decryption pass; primitives take it by reference.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "crypto/Idea.h"
 #include "crypto/Mpz.h"
+#include "platform/SecretHeap.h"
 
 namespace quorvel {
 
@@ -44,6 +46,9 @@ struct DigestMemo {
 struct CipherState {
   CipherState();
   ~CipherState();
+  // The keys live in the secret heap (locked, out of dumps, wiped on release) when made on the heap.
+  static void* operator new(std::size_t n) { return SecretAllocate(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { SecretRelease(p, n); }
   CipherState(const CipherState&) = delete;
   CipherState& operator=(const CipherState&) = delete;
 

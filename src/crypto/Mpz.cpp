@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/SecureMemory.h"
 
@@ -16,10 +17,25 @@ namespace {
   std::abort();
 }
 
+// Big numbers hold keys: their limbs live in the secret heap (locked, out of dumps, wiped on
+// release). A block GMP made before these functions were installed is a malloc block; it is wiped
+// and given back to malloc.
 void* WipingAlloc(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) OutOfMemory();
-  return p;
+  try {
+    return SecretAllocate(size == 0 ? 1 : size);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+void WipingFree(void* p, std::size_t size) {
+  if (p == nullptr) return;
+  if (IsSecretMemory(p)) {
+    SecretRelease(p, size == 0 ? 1 : size);
+    return;
+  }
+  SecureWipe(p, size);
+  std::free(p);
 }
 
 // Always moves the block, so the old copy can be wiped; realloc would leave it behind.
@@ -27,16 +43,9 @@ void* WipingRealloc(void* old, std::size_t oldSize, std::size_t newSize) {
   void* p = WipingAlloc(newSize);
   if (old != nullptr) {
     std::memcpy(p, old, oldSize < newSize ? oldSize : newSize);
-    SecureWipe(old, oldSize);
-    std::free(old);
+    WipingFree(old, oldSize);
   }
   return p;
-}
-
-void WipingFree(void* p, std::size_t size) {
-  if (p == nullptr) return;
-  SecureWipe(p, size);
-  std::free(p);
 }
 
 template <class Word>
@@ -64,7 +73,7 @@ bool Export(mpz_srcptr z, std::span<Word> out) {
 
 void InstallWipingGmpMemory() {
   // Function-local static: set exactly once, before this process's first GMP allocation made
-  // through Mpz. Blocks from GMP's defaults are malloc blocks too, so mixing is harmless.
+  // through Mpz. Blocks from GMP's defaults are malloc blocks; WipingFree tells them apart.
   static const bool installed = [] {
     mp_set_memory_functions(WipingAlloc, WipingRealloc, WipingFree);
     return true;

@@ -160,6 +160,18 @@ void WipeAllSecretMemory() noexcept {
   }
 }
 
+bool IsSecretMemory(const void* p) noexcept {
+  const auto* at = static_cast<const unsigned char*>(p);
+  State& h = Heap();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  for (const std::vector<Mapping>* list : {&h.chunks, &h.large}) {
+    for (const Mapping& m : *list) {
+      if (at >= m.base && at < m.base + m.size) return true;
+    }
+  }
+  return false;
+}
+
 bool SecretMemoryLocked() noexcept {
   State& h = Heap();
   std::lock_guard<std::mutex> lock(h.mutex);

@@ -12,6 +12,9 @@ void* SecretAllocate(std::size_t n);
 // Wipes the n bytes of a block from SecretAllocate(n) and takes it back.
 void SecretRelease(void* p, std::size_t n) noexcept;
 
+// Whether p lies in a block of this heap (callers that may also hold blocks from elsewhere ask).
+bool IsSecretMemory(const void* p) noexcept;
+
 // Overwrites every page the heap holds with zeros. Only for the end of the process: the buffers
 // still in use keep their blocks, but lose their contents.
 void WipeAllSecretMemory() noexcept;

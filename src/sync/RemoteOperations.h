@@ -52,9 +52,6 @@ std::string RemoteRelativePath(SyncContext& ctx, const std::string& name);
 // Where a remote file is, as shown in messages.
 std::string RemoteDisplayPath(SyncContext& ctx, const std::string& name);
 
-// Uploads `localPath` as the remote file `name`; the backend writes it under a staging name and
-// renames it into place, so a broken upload never leaves a partial file under `name`.
-// `id` receives the file's ID (Cloud at Cost) or 23 "0" characters.
 // PutRemoteFile results.
 inline constexpr int kPutOk = 0;
 inline constexpr int kPutNoLocalFile = 1;
@@ -67,6 +64,10 @@ inline constexpr int kPutFtpFailed = 7;
 inline constexpr int kPutCannotParse = 8;
 inline constexpr int kPutFailed = 9;  // Cloud at Cost, SFTP or share
 inline constexpr int kPutNoSuchType = 12;
+
+// Uploads `localPath` as the remote file `name`; the backend writes it under a staging name and
+// renames it into place, so a broken upload never leaves a partial file under `name`.
+// `id` receives the file's ID (Cloud at Cost) or 23 "0" characters.
 int PutRemoteFile(SyncContext& ctx, const std::string& localPath, const std::string& name, std::string& id);
 
 // Connects and fetches "PasswdSettings.txt" into `settingsTemp` (read into the remote list) and

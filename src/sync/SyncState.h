@@ -5,9 +5,8 @@
 
 namespace quorvel {
 
-// Results every backend step shares with the driver.
-inline constexpr int kSyncStepOk = 0;
-inline constexpr int kSyncKilled = 999;  // the user stopped the sync
+// The result of a backend step the user stopped.
+inline constexpr int kSyncKilled = 999;
 
 struct SyncState {
   // Set when the user stops a sync: the progress window is closed, or Ctrl-C in text mode. A
