@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/RunContexts.h"
 #include "app/StartSequence.h"
@@ -265,7 +266,7 @@ TEST(StartSequence, RetryLimitEndsTheRunThroughShutdown) {
   char arg0[] = "quorvel";
   char arg1[] = "-t";
   char* argv[] = {arg0, arg1, nullptr};
-  EXPECT_EQ(RunQuorvel(TakeCommandLine(2, argv), arg0, FrontEnds{.text = t.front.get()}, RetryLimitSteps(t)),
+  EXPECT_EQ(RunQuorvel(ParseCommandLine(2, argv), argv[0], FrontEnds{.text = t.front.get()}, RetryLimitSteps(t)),
             kExitPasswordRetries);
   EXPECT_EQ(t.text(), "start reset discover times gmp prekeys open drop ungmp free stop ");
 }

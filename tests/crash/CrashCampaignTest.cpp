@@ -24,9 +24,11 @@
 
 #include "dbfile/Database.h"
 #include "dbfile/LineWriter.h"
+#include "settings/SessionData.h"
 #include "settings/SettingsFile.h"
 #include "store/SortAndMerge.h"
 #include "store/TagTime.h"
+#include "support/Launcher.h"
 #include "support/TempDir.h"
 
 namespace quorvel::test {
@@ -35,26 +37,16 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kPassword = "crash pw";
 
-struct Session {
-  SecretTable table;
-  RemoteSettings remote;
-  DatabaseOptions options;
-  SecretString masterPassword{kPassword};
-  bool firstRun = false;
-  bool loadFailed = false;
-  DatabaseSession session{.table = table,
-                          .remote = remote,
-                          .options = options,
-                          .masterPassword = masterPassword,
-                          .firstRun = firstRun,
-                          .loadFailed = loadFailed};
+struct Session : SessionData {
+  DatabaseSession& session = database;
+  DatabaseOptions& options = dbOptions;
   Session() {
-    session.enterMasterPassword = [](SecretString& out) {
+    masterPassword = kPassword;
+    database.enterMasterPassword = [](SecretString& out) {
       out = kPassword;
       return kResultOk;
     };
   }
-  ~Session() { FreeTable(table); }
 };
 
 void AddRecord(SecretTable& t, const std::string& name, const std::string& password) {
@@ -118,60 +110,18 @@ struct RunResult {
 
 // Starts the program in text mode on `base` with `answers` on its standard input; kills it
 // with SIGKILL after `killAfter` unless it ends first (killAfter < 0: never, up to a minute).
-RunResult RunProgram(const std::string& base, const std::string& cwd, const std::string& answers,
+RunResult RunProgram(const std::string& base, const TempDir& dir, const std::string& answers,
                      std::chrono::microseconds killAfter) {
   RunResult r;
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return r;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
-    close(in[1]);
-    close(out[0]);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    const std::string cfg = cwd + "/no-config";
-    setenv("XDG_CONFIG_DIRS", cfg.c_str(), 1);
-    execl(QUORVEL_BINARY, "quorvel", "-t", "-x", base.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
   // The answers must fit the pipe (64 KiB); closing it makes a program that runs out of answers end.
-  const bool written = write(in[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
-  close(in[1]);
+  RunningQuorvel run(dir, {.args = {"-t", "-x", base}, .stdinText = answers});
+  if (!run.started()) return r;
+  run.CloseInput();
   const auto start = std::chrono::steady_clock::now();
-  const auto deadline = start + (killAfter.count() >= 0 ? killAfter : std::chrono::microseconds(60'000'000));
-  bool open = written;
-  while (open) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) break;
-    const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, std::max(wait, 1)) <= 0) continue;
-    char buf[4096];
-    const ssize_t n = read(out[0], buf, sizeof buf);
-    if (n <= 0) break;  // the program closed its output: it has ended
-    r.out.append(buf, static_cast<std::size_t>(n));
-  }
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  // Whatever it printed before the kill still counts.
-  for (;;) {
-    char buf[4096];
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) break;
-    const ssize_t n = read(out[0], buf, sizeof buf);
-    if (n <= 0) break;
-    r.out.append(buf, static_cast<std::size_t>(n));
-  }
-  close(out[0]);
+  run.ReadUntilEnd(start + (killAfter.count() >= 0 ? killAfter : std::chrono::microseconds(60'000'000)));
+  run.Signal(SIGKILL);
+  const int status = run.End();  // whatever it printed before the kill still counts
+  r.out = run.seen();
   r.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   r.exited = WIFEXITED(status);
   r.exitCode = r.exited ? WEXITSTATUS(status) : -1;
@@ -191,9 +141,9 @@ void CollectSaved(const std::string& out, std::set<std::string>& saved) {
 
 // The next start after a kill: answers Yes to the recovery question when a scratch file was left,
 // opens, and ends normally (rotating the recovered changes into the next copy).
-bool NextStartRecovers(const std::string& base, const std::string& cwd, std::string& out) {
+bool NextStartRecovers(const std::string& base, const TempDir& dir, std::string& out) {
   const bool scratch = fs::exists(base + "/passwdData/PASSWD");
-  RunResult r = RunProgram(base, cwd, std::string(scratch ? "1\n" : "") + kPassword + "\n5\n",
+  RunResult r = RunProgram(base, dir, std::string(scratch ? "1\n" : "") + kPassword + "\n5\n",
                            std::chrono::microseconds(-1));
   out = r.out;
   return r.exited && r.exitCode == 0 && !fs::exists(base + "/passwdData/PASSWD");
@@ -236,13 +186,13 @@ TEST(CrashCampaign, EveryReportedSaveSurvivesAKillAtARandomMoment) {
     }
     answers += "5\n";
     const auto delay = std::chrono::microseconds(rng() % 400'000);
-    RunResult run = RunProgram(base, dir.str(), answers, delay);
+    RunResult run = RunProgram(base, dir, answers, delay);
     CollectSaved(run.out, saved);
     if (run.killed) ++killed;
     else ASSERT_TRUE(run.exited && run.exitCode == 0) << run.out;
 
     std::string next;
-    ASSERT_TRUE(NextStartRecovers(base, dir.str(), next)) << next;
+    ASSERT_TRUE(NextStartRecovers(base, dir, next)) << next;
     std::set<std::string> names;
     ASSERT_TRUE(NewestCopyNames(base, names)) << next;
     for (const std::string& name : saved) ASSERT_TRUE(names.count(name)) << name << " was reported saved\n" << next;
@@ -269,7 +219,7 @@ TEST(CrashCampaign, FullDiskLosesNoReportedSave) {
     // Short names (the console wraps long lines), long passwords to fill the disk quickly.
     for (int k = 0; k < 100; ++k) answers += "1\nfull" + std::to_string(k) + "\n\nuser\n" + std::string(240, 'x') + "\n1\n";
     answers += "5\n5\n";
-    RunResult run = RunProgram(base, dir.str(), answers, std::chrono::microseconds(-1));
+    RunResult run = RunProgram(base, dir, answers, std::chrono::microseconds(-1));
     CollectSaved(run.out, saved);
     if (saved.empty() || saved.size() >= 100) {  // the disk must have filled up mid-way
       std::fprintf(stderr, "%zu saved; the run said:\n%s\n", saved.size(),
@@ -279,7 +229,7 @@ TEST(CrashCampaign, FullDiskLosesNoReportedSave) {
     // Still full: a failed write leaves no partial file behind, so the next start has the room
     // it had before and recovers what was reported saved.
     std::string next;
-    if (!NextStartRecovers(base, dir.str(), next)) {
+    if (!NextStartRecovers(base, dir, next)) {
       std::fprintf(stderr, "the next start said:\n%s\n", next.c_str());
       _exit(4);
     }

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -165,6 +166,27 @@ RunningQuorvel::~RunningQuorvel() {
 
 void RunningQuorvel::Type(const std::string& keys) {
   if (write(in_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) ADD_FAILURE() << "typing";
+}
+
+void RunningQuorvel::CloseInput() {
+  if (in_ >= 0 && in_ != out_) {
+    close(in_);
+    in_ = -1;
+  }
+}
+
+bool RunningQuorvel::ReadUntilEnd(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(std::max<long long>(left, 1))) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) return true;  // the program closed its output: it has ended
+    seen_.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 bool RunningQuorvel::WaitFor(const std::string& text, std::chrono::seconds timeout) {

@@ -44,13 +44,18 @@ class RunningQuorvel {
   RunningQuorvel& operator=(const RunningQuorvel&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   void Type(const std::string& keys);
+  // Closes standard input (pipe runs): a program that runs out of answers then ends.
+  void CloseInput();
   // Reads on until `text` shows after what the last WaitFor matched; false after `timeout`
   // without it or at the end of output.
   bool WaitFor(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(60));
   // The terminal's echo setting (pty runs).
   bool Echo() const;
   void Signal(int signal);
+  // Reads on until the program closes its output or `deadline` passes; true when it closed it.
+  bool ReadUntilEnd(std::chrono::steady_clock::time_point deadline);
   // Waits for the end, reading on so that the program never blocks on output; one that does not
   // end within half a minute is killed. The wait status.
   int End();
