@@ -6,7 +6,8 @@ PACKAGES="build-essential cmake pkg-config
  libgmp-dev libtre-dev zlib1g-dev libcurl4-openssl-dev libssh2-1-dev libsmbclient-dev qt6-base-dev
  libgtest-dev libgmock-dev googletest libbenchmark-dev
  scdoc librsvg2-bin desktop-file-utils man-db dpkg-dev
- libssl-dev openssh-server openssh-client vsftpd openssl samba smbclient python3"
+ libssl-dev openssh-server openssh-client vsftpd openssl samba smbclient python3
+ qt6-qpa-plugins fonts-dejavu-core xvfb xauth xdotool"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -11,6 +11,7 @@
 #include "messages/Messages.h"
 #include "platform/AppDataFolder.h"
 #include "platform/FileOps.h"
+#include "settings/KeptCopies.h"
 
 namespace quorvel {
 
@@ -53,11 +54,16 @@ std::string SettleBaseFolder(const DiscoveryInputs& inputs, StartupLog& log) {
 }
 
 // Reads the settings; an empty or unreadable file is replaced by a default one and read again.
-bool ReadSettingsAtStart(const DiscoveryInputs& inputs, SettingsState& settings, const DataLocations& paths) {
-  int rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, inputs.settingsOptions);
+// `copiesFound`: database copies lie in the folder, so an empty file is no first run and its
+// first-run notice would mislead.
+bool ReadSettingsAtStart(const DiscoveryInputs& inputs, SettingsState& settings, const DataLocations& paths,
+                         bool copiesFound) {
+  SettingsReadOptions options = inputs.settingsOptions;
+  if (copiesFound) options.showFirstRunHelp = [] { return true; };
+  int rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, options);
   if (rc == kSettingsCannotOpen || rc == kSettingsEmpty) {
     WriteLocalSettings(paths.settingsPath, settings);
-    rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, inputs.settingsOptions);
+    rc = ReadSettings(paths.settingsPath, kSettingsKindLocal, settings, options);
   }
   // A damaged settings file must not be taken for a first run: that would start a new, empty
   // database and lose track of the kept copies.
@@ -84,6 +90,32 @@ std::string ChooseKeptCopy(const DiscoveryInputs& inputs, const SettingsState& s
   }
   ReportMessage("%s cound not find an older Database file\n%!", inputs.productName.c_str());
   return {};
+}
+
+// Like a loose key file, a data folder that someone else owns or may write to is refused: its
+// files could be swapped for ones that capture the master password or the secrets.
+bool DataFolderIsPrivate(const std::string& folder) {
+  unsigned owner = 0;
+  switch (CheckFolderAccess(folder, owner)) {
+    case FolderAccess::Private:
+      return true;
+    case FolderAccess::OtherOwner:
+      ReportMessage(
+          "The data folder \"%s\" belongs to another user (user id %u).\nIt must belong to the user running the "
+          "program: change its owner (chown) or start with -x and a folder of your own.",
+          folder.c_str(), owner);
+      return false;
+    case FolderAccess::WritableByOthers:
+      ReportMessage(
+          "The data folder \"%s\" can be written by other users.\nRemove their write permission (chmod go-w \"%s\") "
+          "and start the program again.",
+          folder.c_str(), folder.c_str());
+      return false;
+    case FolderAccess::Unreadable:
+    default:
+      ReportMessage("The data folder \"%s\" cannot be examined.\nCheck that it is a folder you own.", folder.c_str());
+      return false;
+  }
 }
 
 }  // namespace
@@ -138,6 +170,7 @@ int GetSettingsFileName(const std::string& base, StartupLog& log, DataLocations&
     }
   }
 
+  if (!DataFolderIsPrivate(folder)) return kNameFolderNotPrivate;
   if (CheckSingleInstance(folder + "/", paths.instanceLock) != kOnlyInstance) return kNameAnotherInstance;
 
   std::string settings = folder + "/" + kLocalSettingsFileName;
@@ -195,6 +228,19 @@ void RemoveUnfinishedWrites(const std::string& dataFolder) {
   }
 }
 
+// The settings list was lost while copies remain: list them by their own save dates (the newest
+// is then opened) instead of starting a new database whose rotation would write over them.
+void AdoptFoundCopies(const LocalKeptFiles& found, SettingsState& settings, const DataLocations& paths) {
+  settings.local.BackupFileName = found.BackupFileName;
+  settings.local.BackupFileDate = found.BackupFileDate;
+  settings.firstRun = false;
+  WriteLocalSettings(paths.settingsPath, settings);
+  ReportMessage(
+      "The settings file listed no database files, but %i were found in %s.\nThe list was rebuilt from their "
+      "save dates; the newest, %s, will be opened.%!",
+      found.Count(), paths.dataFolder.c_str(), found.BackupFileName.back().c_str());
+}
+
 }  // namespace
 
 int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, DataLocations& paths) {
@@ -209,7 +255,7 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   paths.base = base;
 
   int nameRc = GetSettingsFileName(base, log, paths);
-  if (nameRc == kNameAnotherInstance) return kDiscoveryStop;
+  if (nameRc == kNameAnotherInstance || nameRc == kNameFolderNotPrivate) return kDiscoveryStop;
   if (nameRc != kNameOk) {
     ShowLog(log);
     return kDiscoveryNotFound;
@@ -219,10 +265,15 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   paths.scratchPath = paths.dataFolder + kScratchFileName;
   RemoveUnfinishedWrites(paths.dataFolder);
 
-  if (!ReadSettingsAtStart(inputs, settings, paths)) {
+  LocalKeptFiles found;
+  FindKeptCopies(paths.dataFolder, found);
+  if (!ReadSettingsAtStart(inputs, settings, paths, found.Count() > 0)) {
     ShowLog(log);
     return kDiscoveryNotFound;
   }
+  // The list holds full paths, but a copied or moved folder must work on its own copies only.
+  ResolveKeptCopies(settings.local, paths.dataFolder);
+  if (settings.local.Count() == 0 && found.Count() > 0) AdoptFoundCopies(found, settings, paths);
 
   // A scratch file left behind means the last run ended abnormally; it is dealt with before any
   // kept copy is chosen.

@@ -26,6 +26,7 @@ inline constexpr int kNameSettingsNotOpenable = 16;
 inline constexpr int kNameSettingsNotClosed = 32;
 inline constexpr int kNameBaseTooLong = 64;
 inline constexpr int kNameAnotherInstance = 4096;
+inline constexpr int kNameFolderNotPrivate = 8192;  // (alone) owned by another user or writable by others
 
 // CheckSingleInstance results.
 inline constexpr int kOnlyInstance = 0;
@@ -58,7 +59,7 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
 
 // Makes sure base/passwdData/PasswdSettings.ini exists and locks the data folder. Sets
 // paths.settingsPath (and paths.instanceLock). Result kNameOk or a failure bit (4096 alone when
-// another run holds the folder).
+// another run holds the folder; 8192 alone after a message when the data folder is not private).
 int GetSettingsFileName(const std::string& base, StartupLog& log, DataLocations& paths);
 
 // Locks the data folder (a path ending in "/") for this run. kOnlyInstance or kInstanceRefused

@@ -35,6 +35,7 @@ int Discover(Program& p) {
   inputs.productName = p.productName;
   inputs.canAskUser = p.mode != RunMode::Brief;
   inputs.showSevereError = [&p] { SevereErrorDialog(*p.saveCtx); };
+  if (p.frontEnd != nullptr) inputs.settingsOptions.showFirstRunHelp = [&p] { return p.frontEnd->ShowFirstRunHelp(); };
   int found = DiscoverDatabase(inputs, p.settings, p.paths);
   if (found == kDiscoveryOk && p.paths.recoveredScratch) MarkRecoveredScratch(*p.saveCtx);
   return found;

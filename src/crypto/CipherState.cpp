@@ -4,6 +4,15 @@
 
 namespace quorvel {
 
+void DigestMemo::Drop() {
+  SecureWipe(packed.data(), packed.size());
+  SecureWipe(digest.data(), digest.size());
+  valid = false;
+  packedLength = 0;
+  cycles = codetype = 0;
+  shortRound = false;
+}
+
 CipherState::CipherState()
     : modulus(128), multiplier(128), inverse(128), addend(128), decAddend(128), preKey(576), preSeed(576),
       pow64(128), pow512(576), scratch(1280), scratch2(1280) {

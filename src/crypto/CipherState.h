@@ -2,6 +2,7 @@
 // The cipher state: the big numbers of the affine ciphers, the IDEA subkeys and the scrambling
 // constants. One instance lives for the whole run (owned by the program object) and is set up
 // again immediately before every encryption or decryption pass; primitives take it by reference.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +21,27 @@ inline constexpr int kNoInverseFound = 3;  // the start-up check found no invers
 
 // The widest multiplier, addend or key the set-up calls take, in 32-bit words.
 inline constexpr int kMaxKeyWords = 16;
+
+// The last master-password digest with what it was computed from (the packed password, the
+// cycles and the codetype; the pre-keys are fixed while it is valid, their set-ups drop it). The
+// digest is a pure function of these, so unlocking computes it once and every save of the run
+// takes it from here instead of paying the rounds again. Wiped when dropped.
+struct DigestMemo {
+  DigestMemo() = default;
+  DigestMemo(const DigestMemo&) = delete;
+  DigestMemo& operator=(const DigestMemo&) = delete;
+  ~DigestMemo() { Drop(); }
+  void Drop();
+
+  bool valid = false;
+  int cycles = 0;
+  int codetype = 0;
+  bool shortRound = false;
+  std::array<unsigned char, 1032> packed{};  // the packed password (at most 1028 codes' bytes)
+  int packedLength = 0;
+  std::array<unsigned char, 64> digest{};
+  std::uint64_t computed = 0;  // digests computed so far (not taken from the memo)
+};
 
 struct CipherState {
   CipherState();
@@ -50,6 +72,8 @@ struct CipherState {
   std::uint64_t add64 = 0;
   std::uint64_t decAdd64 = 0;
   bool modulusIs64 = true;  // C == 2^64
+
+  DigestMemo digestMemo;
 };
 
 }  // namespace quorvel

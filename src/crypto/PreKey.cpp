@@ -3,6 +3,7 @@
 namespace quorvel {
 
 void PreKeySetup(CipherState& cs, std::span<std::uint64_t, kPreKeyWords> preKeys) {
+  cs.digestMemo.Drop();  // digests depend on the pre-keys
   mpz_ptr p = cs.preKey.get();
   MpzFromWords64(p, preKeys);
   // The search starts one below the value so that a prime value is kept as it is.
@@ -15,6 +16,7 @@ void PreKeySetup(CipherState& cs, std::span<std::uint64_t, kPreKeyWords> preKeys
 }
 
 void PreSeedSetup(CipherState& cs, std::span<const std::uint64_t, kPreKeyWords> preSeeds) {
+  cs.digestMemo.Drop();
   MpzFromWords64(cs.preSeed.get(), preSeeds);
   mpz_tdiv_r_2exp(cs.preSeed.get(), cs.preSeed.get(), 512);
 }

@@ -52,6 +52,9 @@ struct DatabaseSession {
   bool ignoreChecksum = false;             // accept an empty checksum line
   PasswordPrompt enterMasterPassword{};
   NewMasterPasswordScreen newMasterPassword{};
+  // The hash cycles a new database starts with (its automatic flag is set); empty: the
+  // suggestion for this machine (about one second of digest rounds).
+  std::function<int()> newDatabaseCycles{};
   // Ends the program (retry limit); the default exits the process.
   std::function<void(int exitCode)> exitProgram{};
 };

@@ -4,6 +4,7 @@
 #include "dbfile/CipherResources.h"
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/DatabaseInternal.h"
+#include "dbfile/HashCycles.h"
 #include "messages/Messages.h"
 #include "store/SortAndMerge.h"
 #include "store/TagTime.h"
@@ -35,6 +36,10 @@ int CreateDatabase(DatabaseSession& s, const std::string& path, LineReader& in, 
     return Failed(s);
   }
   s.createPath = path;
+  // A new database is as strong as this machine allows at about a second per unlock; saves reuse
+  // the digest computed at unlock, so they do not pay for it.
+  s.options.autoHashCycles = true;
+  s.options.hashCycles = s.newDatabaseCycles ? s.newDatabaseCycles() : SuggestedHashCycles();
   if (ReserveTable(s.table, kNewDatabaseCapacity) != kTableOk) return Failed(s);
   for (;;) {
     const int rc = s.newMasterPassword ? s.newMasterPassword() : kEndProgram;

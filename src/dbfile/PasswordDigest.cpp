@@ -36,6 +36,18 @@ int ComputePasswordDigest(CipherState& cs, std::string_view password, int cycles
   const int n = PackTextReported(packed, password.substr(0, kMaxDigestPassword), kPackMaster);
   if (n <= 0) return kDigestNoText;
 
+  DigestMemo& memo = cs.digestMemo;
+  const bool fits = static_cast<std::size_t>(n) <= memo.packed.size();
+  if (memo.valid && fits && memo.cycles == cycles && memo.codetype == codetype && memo.packedLength == n &&
+      std::memcmp(memo.packed.data(), packed.data(), static_cast<std::size_t>(n)) == 0) {
+    d.bytes = memo.digest;
+    if (shortRound != nullptr) *shortRound = memo.shortRound;
+    return kDigestOk;
+  }
+  memo.Drop();
+  ++memo.computed;
+
+  bool anyShort = false;
   std::array<unsigned char, kDigestSize> t{};
   const std::uint64_t rounds = std::uint64_t{1} << (cycles - 1);
   for (std::uint64_t round = 0; round < rounds; ++round) {
@@ -53,10 +65,20 @@ int ComputePasswordDigest(CipherState& cs, std::string_view password, int cycles
         ReportMessage(kMsgPreScram);
         return kDigestPreScram;
       }
-      if (shortRound != nullptr && d.bytes[0] == 0) *shortRound = true;
+      if (d.bytes[0] == 0) anyShort = true;
     }
   }
   SecureWipe(t.data(), t.size());
+  if (shortRound != nullptr) *shortRound = anyShort;
+  if (fits) {
+    std::memcpy(memo.packed.data(), packed.data(), static_cast<std::size_t>(n));
+    memo.packedLength = n;
+    memo.cycles = cycles;
+    memo.codetype = codetype;
+    memo.shortRound = anyShort;
+    memo.digest = d.bytes;
+    memo.valid = true;
+  }
   return kDigestOk;
 }
 

@@ -26,7 +26,8 @@ inline constexpr int kDigestOk = 0;
 inline constexpr int kDigestNoText = 1;   // the password packs to nothing (silent)
 inline constexpr int kDigestPreScram = 2; // after "Bad length returned from PreScram."
 
-// Uses the first 150 characters of the password. cycles must be 1 … 31, codetype 2 or 3.
+// Uses the first 150 characters of the password. The result is kept in cs.digestMemo and taken
+// from there while the packed password, cycles, codetype and pre-keys stay the same. cycles must be 1 … 31, codetype 2 or 3.
 // A scrambled round below 2^504 keeps its leading zero bytes (the scrambling step is fixed
 // width); *shortRound (when given) tells whether that happened in any round.
 int ComputePasswordDigest(CipherState& cs, std::string_view password, int cycles, int codetype, Digest& d,

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace quorvel {
@@ -41,6 +42,15 @@ bool IsDirectory(const std::string& path) {
   return StatOf(path, st) && S_ISDIR(st.st_mode);
 }
 
+FolderAccess CheckFolderAccess(const std::string& path, unsigned& owner) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FolderAccess::Unreadable;
+  owner = st.st_uid;
+  if (st.st_uid != geteuid()) return FolderAccess::OtherOwner;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return FolderAccess::WritableByOthers;
+  return FolderAccess::Private;
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return StatOf(path, st) && S_ISREG(st.st_mode);
@@ -74,13 +84,23 @@ CreateResult ProbeWritable(const std::string& path) {
 bool CopyFileNoOverwrite(const std::string& from, const std::string& to) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (PathExists(to)) {
+    ::close(in);
+    errno = EEXIST;
+    return false;
+  }
+  // The copy is made under a temporary name and linked into place only when complete: a run
+  // killed while copying must not leave a half copy under the target name (a half scratch file
+  // would be offered for recovery at the next start). Start-up removes such leftovers.
+  std::string temp = to + ".tmpXXXXXX";
+  int out = ::mkstemp(temp.data());
   if (out < 0) {
     int saved = errno;
     ::close(in);
     errno = saved;
     return false;
   }
+  ::fchmod(out, 0600);
   bool ok = true;
   int err = 0;
   char buf[65536];
@@ -102,10 +122,14 @@ bool CopyFileNoOverwrite(const std::string& from, const std::string& to) {
     err = errno;
     ok = false;
   }
-  if (!ok) {
-    ::unlink(to.c_str());
-    errno = err;
+  // link() fails when the target exists: no overwrite, in one step.
+  if (ok && ::link(temp.c_str(), to.c_str()) != 0) {
+    err = errno;
+    ok = false;
   }
+  ::unlink(temp.c_str());
+  if (ok) FlushFolderOf(to);
+  if (!ok) errno = err;
   return ok;
 }
 

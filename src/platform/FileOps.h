@@ -27,6 +27,12 @@ bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
 
 bool RemoveFile(const std::string& path);
 
+// Whether a folder may hold secrets: it must belong to the effective user (root included) and
+// must not be writable by group or others, who could otherwise swap the files in it.
+enum class FolderAccess { Private, OtherOwner, WritableByOthers, Unreadable };
+// `owner` receives the folder's owner id when it can be read.
+FolderAccess CheckFolderAccess(const std::string& path, unsigned& owner);
+
 // Makes a rename or an unlink in a folder durable: fsync on the folder holding `path`.
 // False when the folder could not be opened or flushed (errno tells why).
 bool FlushFolderOf(const std::string& path);

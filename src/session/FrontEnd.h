@@ -43,6 +43,9 @@ class FrontEnd {
   virtual MessageSink* Messages() = 0;
   // True when the front end names the file it opens or writes in a message (the text mode).
   virtual bool NamesChosenFiles() const = 0;
+  // Opens the help's index page for a first run (empty settings file); false when it cannot, and
+  // the settings reader then shows its first-run notice instead.
+  virtual bool ShowFirstRunHelp() { return false; }
 };
 
 }  // namespace quorvel

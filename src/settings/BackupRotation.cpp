@@ -9,6 +9,7 @@
 #include "messages/ErrorText.h"
 #include "messages/Messages.h"
 #include "platform/FileOps.h"
+#include "settings/KeptCopies.h"
 #include "settings/SettingsFile.h"
 #include "settings/SevereError.h"
 #include "store/TagTime.h"
@@ -62,6 +63,17 @@ void AfterRotationFailure(SaveContext& ctx) {
   if (SevereErrorDialog(ctx) == kIdCancel) WriteSettings(ctx);
 }
 
+// A new copy never takes the name of a file already there (a copy the list lost track of, or a
+// file of the user's): it moves on to the next free number. Empty when no name fits the path.
+std::string FreeBackupName(std::string name) {
+  while (name.size() < kLongPathSize && PathExists(name)) name = NextBackupName(name);
+  if (name.size() >= kLongPathSize) {
+    ReportMessage("Error updating backup file name data.");
+    return {};
+  }
+  return name;
+}
+
 }  // namespace
 
 std::int64_t BackupAgeMinutes(const std::string& newestTag, const std::string& nowTag) {
@@ -93,12 +105,14 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
     return;
   }
   const std::string& working = ctx.paths.workingPath;
+  // Copies are only ever named, replaced or deleted inside this run's data folder, whatever
+  // paths the list was given.
+  if (!ctx.paths.dataFolder.empty()) ResolveKeptCopies(list, ctx.paths.dataFolder);
 
   std::string backupName;
   if (list.Count() == 0) {
-    backupName = ctx.paths.databasePath + "_0";
-    if (backupName.size() >= kLongPathSize) {
-      ReportMessage("Error updating backup file name data.");
+    backupName = FreeBackupName(ctx.paths.databasePath + "_0");
+    if (backupName.empty()) {
       ctx.settings.saveFailed = true;
       return;
     }
@@ -110,9 +124,8 @@ void RotateBackups(SaveContext& ctx, const std::string& nowTag) {
     backupName = list.BackupFileName.back();
     std::int64_t age = BackupAgeMinutes(list.BackupFileDate.back(), nowTag);
     if (list.MinAgeDifference == 0 || age > list.MinAgeDifference) {
-      backupName = NextBackupName(backupName);
-      if (backupName.size() >= kLongPathSize) {
-        ReportMessage("Error updating backup file name data.");
+      backupName = FreeBackupName(NextBackupName(backupName));
+      if (backupName.empty()) {
         ctx.settings.saveFailed = true;
         return;
       }

@@ -1,5 +1,7 @@
 // Reads "PasswdSettings.ini" / "PasswdSettings.txt". Every line of the file may be preceded by
 // one blank line, which is skipped; integers follow "%15i" scan rules.
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "dbfile/LineReader.h"
@@ -83,6 +85,12 @@ bool ReadEntries(SettingsLines& in, bool remote, int count, int maxEntryNumber, 
   return true;
 }
 
+// One slot more than the minimum vector size, without overflowing for the largest size a file
+// may state.
+int SlotsFor(int minVectorSize) {
+  return minVectorSize < std::numeric_limits<int>::max() ? minVectorSize + 1 : minVectorSize;
+}
+
 bool ReadBody(SettingsLines& in, bool remote, const SettingsReadOptions& options, ParsedSettings& out) {
   int headerLines = 0;
   if (!in.Int(headerLines)) return Fail(kErrorReading);
@@ -133,19 +141,20 @@ bool ReadBody(SettingsLines& in, bool remote, const SettingsReadOptions& options
   if (!in.Int(minAge)) return Fail(kErrorReading);
   if (minAge < 0) return Fail("error reading settings file...\nbad minimum age difference of backup files.");
 
-  for (int skip = headerLines - 15; skip > 0; --skip) {
+  // 64-bit: a header count near the lowest int must not wrap round into a huge skip.
+  for (std::int64_t skip = std::int64_t{headerLines} - 15; skip > 0; --skip) {
     std::string unused;
     if (in.Text(unused, kMarkerFieldSize) < 0) return Fail(kErrorReading);
   }
 
   // Only the slots the entries need are allocated: the vector size comes from the file.
   if (remote) {
-    out.remote.capacity = minVectorSize + 1;
+    out.remote.capacity = SlotsFor(minVectorSize);
     out.remote.NumberOfRemoteFilesToKeep = toKeep;
     out.remote.RemoteMinAgeDifference = minAge;
     out.remote.RemoteBackupFileName.reserve(count);
   } else {
-    out.local.capacity = minVectorSize + 1;
+    out.local.capacity = SlotsFor(minVectorSize);
     out.local.NumberOfFilesToKeep = toKeep;
     out.local.MinAgeDifference = minAge;
     out.local.BackupFileName.reserve(count);

@@ -74,7 +74,8 @@ bool NameInUse(const SecretTable& table, std::string_view name, std::int32_t exc
 int StampIfChanged(const SecretString* newValue, const SecretString* oldValue, std::tm& tag);
 
 // Adds a live secret from `input` (name required, unique among live records, every field at most
-// 254 characters). kAddDone, kAddFailed, or kAddDeclined when `confirm` says No (text mode).
+// 254 characters). kAddDone, kAddFailed, or kAddDeclined when `confirm` says No (text mode);
+// kAddNotSaved when `save` does not return kResultOk (the secret must not be reported saved).
 int AddSecret(SecretTable& table, SecretInput& input, EditUi ui, const ConfirmHook& confirm,
               const SaveHook& save);
 

@@ -1,9 +1,11 @@
 #include "store/SortAndMerge.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
+#include "platform/SecureMemory.h"
 #include "store/TagTime.h"
 
 namespace quorvel {
@@ -140,40 +142,82 @@ int CompareViewsNoCase(std::string_view x, std::string_view y) {
   return x.size() < y.size() ? -1 : 1;
 }
 
-void SortByName(SecretTable& t) {
-  // Sort views of the names (no copies of them) beside their record numbers.
+// The names folded to lower case once each, side by side in one wiped buffer, and a sort key per
+// record that carries the first eight folded bytes itself: most comparisons end on that number
+// without leaving the key array, and the rest compare two folded slices with memcmp.
+class FoldedNames {
+ public:
   struct Key {
-    std::string_view name;
+    std::uint64_t prefix;  // first eight folded bytes, big-endian, zero-padded
+    std::uint32_t offset;
+    std::uint32_t length;
     std::int32_t record;
   };
-  std::vector<Key> keys(static_cast<std::size_t>(t.count));
-  for (std::int32_t r = 1; r <= t.count; ++r) {
-    keys[r - 1] = {t.SysName[r] ? t.SysName[r]->view() : std::string_view(), r};
+
+  explicit FoldedNames(const SecretTable& t) {
+    std::size_t total = 0;
+    for (std::int32_t r = 1; r <= t.count; ++r) total += t.SysName[r] ? t.SysName[r]->view().size() : 0;
+    folded_.resize(total);
+    keys_.resize(static_cast<std::size_t>(t.count));
+    std::size_t at = 0;
+    for (std::int32_t r = 1; r <= t.count; ++r) {
+      const std::string_view name = t.SysName[r] ? t.SysName[r]->view() : std::string_view();
+      std::uint64_t prefix = 0;
+      for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(FoldCase(name[i]));
+        folded_[at + i] = c;
+        if (i < 8) prefix |= std::uint64_t{c} << (56 - 8 * i);
+      }
+      keys_[static_cast<std::size_t>(r - 1)] = {prefix, static_cast<std::uint32_t>(at),
+                                               static_cast<std::uint32_t>(name.size()), r};
+      at += name.size();
+    }
   }
+
+  // Case-insensitive order; a shorter name first when it is a prefix of the other.
+  int Compare(const Key& x, const Key& y) const {
+    if (x.prefix != y.prefix) return x.prefix < y.prefix ? -1 : 1;
+    const std::uint32_t n = std::min(x.length, y.length);
+    if (n > 8) {
+      const int c = std::memcmp(folded_.data() + x.offset + 8, folded_.data() + y.offset + 8, n - 8);
+      if (c != 0) return c < 0 ? -1 : 1;
+    }
+    if (x.length == y.length) return 0;
+    return x.length < y.length ? -1 : 1;
+  }
+
   // Stable, so that of two equal names the one read later stays later and wins ties.
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const Key& x, const Key& y) { return CompareViewsNoCase(x.name, y.name) < 0; });
-  std::vector<std::int32_t> order(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].record;
-  Reorder(t, order);
-}
+  void Sort() {
+    std::stable_sort(keys_.begin(), keys_.end(), [this](const Key& x, const Key& y) { return Compare(x, y) < 0; });
+  }
+
+  const std::vector<Key>& keys() const { return keys_; }
+
+ private:
+  SecureBytes folded_;
+  std::vector<Key> keys_;
+};
 
 }  // namespace
 
-int CompareNamesNoCase(const SecretString* a, const SecretString* b) {
-  return CompareViewsNoCase(a ? a->view() : std::string_view(), b ? b->view() : std::string_view());
-}
-
 void SortAndMergeTable(SecretTable& t) {
   if (t.count < 2) return;
-  SortByName(t);
+  FoldedNames names(t);
+  names.Sort();
+  const auto& keys = names.keys();
+  {
+    std::vector<std::int32_t> order(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].record;
+    Reorder(t, order);
+  }
 
   // Fold each run of equal names from its end towards its start, as merging the pairs
-  // (i, i + 1) from the end of the table does, then close all gaps in one pass.
+  // (i, i + 1) from the end of the table does, then close all gaps in one pass. Record i is now
+  // keys[i - 1].
   std::vector<bool> dropped(static_cast<std::size_t>(t.count) + 1, false);
   std::int32_t survivor = t.count;
   for (std::int32_t i = t.count - 1; i >= 1; --i) {
-    if (CompareNamesNoCase(t.SysName[i].get(), t.SysName[survivor].get()) != 0) {
+    if (names.Compare(keys[static_cast<std::size_t>(i - 1)], keys[static_cast<std::size_t>(i)]) != 0) {
       survivor = i;
       continue;
     }
@@ -194,6 +238,10 @@ void SortAndMergeTable(SecretTable& t) {
     ++w;
   }
   t.count = w - 1;
+}
+
+int CompareNamesNoCase(const SecretString* a, const SecretString* b) {
+  return CompareViewsNoCase(a ? a->view() : std::string_view(), b ? b->view() : std::string_view());
 }
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -252,6 +253,122 @@ TEST_F(DataFolderTest, DamagedSettingsFileDoesNotStartAFreshDatabase) {
   EXPECT_EQ(rec.messages().front().text, "Bad settings file. Start string missing or corrupt.");
   EXPECT_FALSE(fs::exists(Scratch()));
   EXPECT_EQ(ReadFileBytes(DataFolder() / "PasswdSettings.ini"), "not a settings file\n");
+}
+
+// A lost list (settings file missing, empty, or rewritten with no entries) while database copies
+// remain: the copies are listed again by their own save dates and the newest is opened, with one
+// notice and no first-run flow.
+TEST_F(DataFolderTest, LostListIsRebuiltFromTheCopiesInTheFolder) {
+  enum class Lost { Missing, Empty, NoEntries };
+  for (Lost lost : {Lost::Missing, Lost::Empty, Lost::NoEntries}) {
+    TempDir base;
+    fs::path data = base.path() / "passwdData";
+    fs::create_directory(data);
+    const std::string marker = "0s0t0a0r0t0o0f0f0i0l0e0\n 19\n";
+    // Save dates, not numbers, say which copy is newest.
+    const std::pair<const char*, int> copies[] = {{"PASSWD_0", 10}, {"PASSWD_1", 300}, {"PASSWD_2", 200}};
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& [name, age] : copies) {
+      WriteFileBytes(data / name, marker + name);
+      fs::last_write_time(data / name, now - std::chrono::minutes(age));
+    }
+    WriteFileBytes(data / "PASSWD_notes", "not a database");
+    if (lost == Lost::Empty) WriteFileBytes(data / "PasswdSettings.ini", "");
+    if (lost == Lost::NoEntries) {
+      SettingsState none;
+      ASSERT_EQ(WriteLocalSettings((data / "PasswdSettings.ini").string(), none), kSettingsWriteOk);
+    }
+
+    MessageRecorder rec;
+    SettingsState settings;
+    DataLocations paths;
+    DiscoveryInputs in;
+    in.baseOverride = base.str();
+    ASSERT_EQ(DiscoverDatabase(in, settings, paths), kDiscoveryOk);
+    EXPECT_FALSE(settings.firstRun);
+    EXPECT_EQ(paths.databasePath, (data / "PASSWD_0").string());
+    EXPECT_EQ(ReadFileBytes(data / "PASSWD"), marker + "PASSWD_0");
+    ASSERT_EQ(rec.messages().size(), 1u) << rec.Transcript();
+    EXPECT_EQ(rec.messages()[0].text.rfind("The settings file listed no database files, but 3 were found in " +
+                                               data.string() + "/.",
+                                           0),
+              0u)
+        << rec.Transcript();
+
+    SettingsState reread;
+    ASSERT_EQ(ReadSettings(paths.settingsPath, kSettingsKindLocal, reread), kSettingsOk);
+    const std::string d = data.string() + "/";
+    EXPECT_EQ(reread.local.BackupFileName,
+              (std::vector<std::string>{d + "PASSWD_1", d + "PASSWD_2", d + "PASSWD_0"}));
+  }
+}
+
+// The list names copies by full path; a copied or moved data folder still opens its own copy and
+// never reads one in the folder it came from.
+TEST_F(DataFolderTest, CopiedOrMovedFolderWorksOnItsOwnCopies) {
+  Prepare({{"PASSWD_0", true}, {"PASSWD_1", true}});
+  TempDir other;
+  fs::path copied = other.path() / "copied";
+  fs::path moved = other.path() / "moved";
+  fs::copy(dir_.path(), copied, fs::copy_options::recursive);
+  WriteFileBytes(copied / "passwdData" / "PASSWD_1", "copy in the copied folder");
+  for (const fs::path& base : {copied, moved}) {
+    if (base == moved) fs::rename(copied, moved);
+    MessageRecorder rec;
+    SettingsState settings;
+    DataLocations paths;
+    DiscoveryInputs in;
+    in.baseOverride = base.string();
+    ASSERT_EQ(DiscoverDatabase(in, settings, paths), kDiscoveryOk) << rec.Transcript();
+    const std::string d = (base / "passwdData").string() + "/";
+    EXPECT_EQ(paths.databasePath, d + "PASSWD_1");
+    EXPECT_EQ(ReadFileBytes(d + "PASSWD"), "copy in the copied folder");
+    EXPECT_EQ(settings.local.BackupFileName, (std::vector<std::string>{d + "PASSWD_0", d + "PASSWD_1"}));
+    EXPECT_TRUE(rec.messages().empty()) << rec.Transcript();
+    fs::remove(d + "PASSWD");
+  }
+  EXPECT_EQ(ReadFileBytes(DataFolder() / "PASSWD_1"), "copy PASSWD_1");
+}
+
+// A data folder someone else owns or may write to is refused before anything in it is read; the
+// message names the folder and the fix. (Tests run as root, which owns what it creates.)
+TEST_F(DataFolderTest, FolderOfAnotherUserOrWritableByOthersIsRefused) {
+  struct Case {
+    const char* what;
+    unsigned mode;
+    bool otherOwner;
+    const char* fix;
+  } cases[] = {
+      {"group-writable", 0770, false, "chmod go-w"},
+      {"world-writable", 0707, false, "chmod go-w"},
+      {"sticky world-writable", 01777, false, "chmod go-w"},
+      {"another owner", 0700, true, "change its owner (chown)"},
+  };
+  for (const Case& c : cases) {
+    Prepare({{"PASSWD_0", true}});
+    ASSERT_EQ(::chmod(DataFolder().c_str(), c.mode), 0);
+    if (c.otherOwner && ::chown(DataFolder().c_str(), geteuid() + 4242, static_cast<gid_t>(-1)) != 0) {
+      GTEST_SKIP() << "cannot give the folder away without root";
+    }
+    MessageRecorder rec;
+    SettingsState settings;
+    DataLocations paths;
+    EXPECT_EQ(Discover(paths, settings), kDiscoveryStop) << c.what;
+    ASSERT_EQ(rec.messages().size(), 1u) << c.what << rec.Transcript();
+    EXPECT_NE(rec.messages()[0].text.find("\"" + DataFolder().string() + "\""), std::string::npos) << c.what;
+    EXPECT_NE(rec.messages()[0].text.find(c.fix), std::string::npos) << c.what;
+    EXPECT_FALSE(fs::exists(Scratch())) << c.what;
+    EXPECT_FALSE(paths.instanceLock.held()) << c.what;
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(DataFolder().c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+    }
+    ASSERT_EQ(::chmod(DataFolder().c_str(), 0700), 0);
+  }
+  // Put right, the same folder opens.
+  MessageRecorder rec;
+  SettingsState settings;
+  DataLocations paths;
+  EXPECT_EQ(Discover(paths, settings), kDiscoveryOk) << rec.Transcript();
 }
 
 TEST_F(DataFolderTest, SecondInstanceOnTheSameFolderIsRefused) {

@@ -7,6 +7,7 @@
 
 #include "DatabaseFixture.h"
 #include "crypto/HexText.h"
+#include "dbfile/CipherResources.h"
 #include "crypto/PreScram.h"
 #include "crypto/Sha512.h"
 #include "crypto/TextPacking.h"
@@ -47,6 +48,41 @@ TEST(PasswordDigest, CyclesMeanPowersOfTwoRounds) {
       EXPECT_EQ(a.bytes, ByHand("Same words 9", 1 << (cycles - 1), codetype == 3));
     }
   }
+}
+
+// The digest is computed once per password, cycles, codetype and pre-keys; repeats come from the
+// memo, anything that changes an input computes afresh.
+TEST(PasswordDigest, RepeatsComeFromTheMemoUntilAnInputChanges) {
+  CipherState& cs = ProcessCipherState();
+  Digest first, again;
+  ASSERT_EQ(ComputePasswordDigest(cs, "memo words 1", 4, 3, first), kDigestOk);
+  const std::uint64_t computed = cs.digestMemo.computed;
+  ASSERT_EQ(ComputePasswordDigest(cs, "memo words 1", 4, 3, again), kDigestOk);
+  EXPECT_EQ(cs.digestMemo.computed, computed);
+  EXPECT_EQ(again.bytes, first.bytes);
+  EXPECT_EQ(again.bytes, ByHand("memo words 1", 8, true));
+
+  struct Change {
+    const char* what;
+    const char* password;
+    int cycles;
+    int codetype;
+  } changes[] = {{"password", "memo words 2", 4, 3}, {"cycles", "memo words 1", 5, 3},
+                 {"codetype", "memo words 1", 4, 2}};
+  for (const Change& c : changes) {
+    Digest d;
+    ASSERT_EQ(ComputePasswordDigest(cs, "memo words 1", 4, 3, d), kDigestOk);
+    const std::uint64_t before = cs.digestMemo.computed;
+    ASSERT_EQ(ComputePasswordDigest(cs, c.password, c.cycles, c.codetype, d), kDigestOk);
+    EXPECT_EQ(cs.digestMemo.computed, before + 1) << c.what;
+    EXPECT_EQ(d.bytes, ByHand(c.password, 1 << (c.cycles - 1), c.codetype == 3)) << c.what;
+  }
+  // New pre-keys change every digest.
+  ASSERT_EQ(ComputePasswordDigest(cs, "memo words 1", 4, 3, again), kDigestOk);
+  const std::uint64_t before = cs.digestMemo.computed;
+  UseDefaultPreKeys(cs);
+  ASSERT_EQ(ComputePasswordDigest(cs, "memo words 1", 4, 3, again), kDigestOk);
+  EXPECT_EQ(cs.digestMemo.computed, before + 1);
 }
 
 TEST(PasswordDigest, ZeroByteEndsTheCopyIntoTheNextRound) {

@@ -115,6 +115,47 @@ TEST_F(RotationTest, NonDigitsAfterTheUnderscoreGetUnderscoreOneNext) {
   EXPECT_EQ(ReadFileBytes(Data("PASSWD_old")), "old");
 }
 
+// A file the list does not hold is never written over: the new copy takes the next free number.
+TEST_F(RotationTest, NewCopyNeverReplacesAFileTheListDoesNotHold) {
+  AnswerSink sink;
+  WriteFileBytes(Data("PASSWD_0"), "unlisted 0");
+  Scratch("first");
+  RotateBackups(ctx, kNow);
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_0")), "unlisted 0");
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_1")), "first");
+
+  WriteFileBytes(Data("PASSWD_2"), "unlisted 2");
+  WriteFileBytes(Data("PASSWD_3"), "unlisted 3");
+  Scratch("second");
+  RotateBackups(ctx, kNow);
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_2")), "unlisted 2");
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_3")), "unlisted 3");
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_4")), "second");
+  EXPECT_EQ(ReadBack().local.BackupFileName, (std::vector<std::string>{Data("PASSWD_1"), Data("PASSWD_4")}));
+  EXPECT_TRUE(sink.messages.empty()) << sink.Transcript();
+}
+
+// Entries pointing outside the data folder (planted, or left from the folder this one was copied
+// from) are taken by their names inside it: nothing outside is deleted or written.
+TEST_F(RotationTest, ListedPathsOutsideTheDataFolderAreNeverTouched) {
+  AnswerSink sink;
+  TempDir outside;
+  const std::string victim = outside.str() + "/victim";
+  const std::string foreign = outside.str() + "/passwdData/PASSWD_4";
+  WriteFileBytes(victim, "not ours");
+  std::filesystem::create_directories(outside.str() + "/passwdData");
+  WriteFileBytes(foreign, "the other folder's copy");
+  settings.local.Append(victim, "01-01-2024  10:00:00");
+  settings.local.Append(foreign, "01-02-2024  10:00:00");
+  settings.local.NumberOfFilesToKeep = 2;
+  Scratch("this run");
+  RotateBackups(ctx, kNow);
+  EXPECT_EQ(ReadFileBytes(victim), "not ours");
+  EXPECT_EQ(ReadFileBytes(foreign), "the other folder's copy");
+  EXPECT_EQ(ReadFileBytes(Data("PASSWD_5")), "this run");
+  EXPECT_EQ(ReadBack().local.BackupFileName, (std::vector<std::string>{Data("PASSWD_4"), Data("PASSWD_5")}));
+}
+
 TEST_F(RotationTest, FullListDeletesTheOldestCopy) {
   AnswerSink sink;
   ListCopies(20);
@@ -263,10 +304,13 @@ TEST_F(RotationTest, ReadOnlyDataFolder) {
   EXPECT_EQ(ReadBack().local.Count(), 1);
 }
 
-TEST_F(RotationTest, MoveFailureAsksAndCancelDropsTheNewEntry) {
+TEST_F(RotationTest, ReplaceFailureAsksAndCancelDropsTheNewestEntry) {
+  // Within the minimum age the newest copy is replaced; here its name is taken by a folder.
   ListCopies(1);
+  std::filesystem::create_directory(Data("PASSWD_1"));
+  settings.local.Append(Data("PASSWD_1"), kNow);
+  settings.local.MinAgeDifference = 60;
   Scratch("pending");
-  std::filesystem::create_directory(Data("PASSWD_1"));  // the new name is taken by a folder
   AnswerSink sink({kIdCancel});
   RotateBackups(ctx, kNow);
   EXPECT_TRUE(sink.Saw("unable to delete backup file.\nData not saved")) << sink.Transcript();

@@ -136,6 +136,11 @@ TEST_F(SettingsReaderTest, EdgeCases) {
        {"Error reading settings file."}, 0},
       {"end marker wrong", [](auto& b) { b.lines.back() = std::string("8e8n8d8o8f8f8i8l8e9"); }, kSettingsKindLocal,
        kSettingsBadEnd, {kEndMissing}, 0},
+      // The extremes of a signed count must not overflow (the sanitizer build checks this).
+      {"header count at the lowest int", [](auto& b) { b.lines[kHeader] = Num(-2147483647 - 1); }, kSettingsKindLocal,
+       kSettingsBadEnd, {"warning: minimum settings pointer vector size too small...\nreset to 4.", kEndMissing}, 0},
+      {"vector size at the highest int", [](auto& b) { b.lines[kVector] = Num(2147483647); }, kSettingsKindLocal,
+       kSettingsOk, {}, 2},
       {"header of 17 lines skips two", [](auto& b) {
          b.lines[kHeader] = Num(17);
          b.lines.insert(b.lines.begin() + kFirstEntry, {"extra one", "extra two"});

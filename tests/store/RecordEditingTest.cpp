@@ -3,6 +3,7 @@
 #include <string>
 
 #include "StoreFixture.h"
+#include "messages/ResultCodes.h"
 #include "store/AuxPasswords.h"
 #include "store/RecordEditing.h"
 #include "store/SortAndMerge.h"

@@ -112,13 +112,13 @@ TEST_F(OptionsTest, RemoteSettingsLeaveWithoutSaving) {
   EXPECT_EQ(saves, 0);
 }
 
-TEST_F(OptionsTest, RemoteSettingsNoneClearsTheLocationAndTooLongKeepsTheValue) {
+TEST_F(OptionsTest, RemoteSettingsNoneClearsTheLocationAndTooLongIsAskedAgain) {
   remote.type = kRemoteShare;
   remote.location = "/mnt/vault";
   const std::string tooLong(255, 'u');
-  EXPECT_EQ(Run("3\nme\n3\n" + tooLong + "\n1\n1\n5\n", {}, RemoteSettingsTX), kResultChanged);
+  EXPECT_EQ(Run("3\nme\n3\n" + tooLong + "\nyou\n1\n1\n5\n", {}, RemoteSettingsTX), kResultChanged);
   EXPECT_TRUE(Saw("The Account or User Name that you entered is too long.\nIt must be less than 254 characters."));
-  EXPECT_EQ(remote.user, "me");
+  EXPECT_EQ(remote.user, "you");
   EXPECT_EQ(remote.type, kRemoteNone);
   EXPECT_EQ(remote.location, "");
 }
