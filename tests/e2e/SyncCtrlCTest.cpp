@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "E2eRun.h"
+#include "e2e/E2eHelpers.h"
 
 namespace quorvel::test {
 namespace {
