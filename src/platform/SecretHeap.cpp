@@ -4,6 +4,7 @@
 #include "platform/SecretHeap.h"
 
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,7 +89,8 @@ unsigned char* MapPages(State& h, std::size_t size) {
   void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   madvise(p, size, MADV_DONTDUMP);
-  if (mlock(p, size) != 0) h.locked = false;
+  // Straight to the kernel: sanitizer runtimes replace mlock() with a call that does nothing.
+  if (syscall(SYS_mlock, p, size) != 0) h.locked = false;
   return static_cast<unsigned char*>(p);
 }
 

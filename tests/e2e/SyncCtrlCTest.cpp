@@ -40,6 +40,8 @@ TEST(SyncCtrlC, CtrlCStopsTheSyncAndTheProgramGoesOn) {
   run.Type("pw\n");
   ASSERT_TRUE(run.WaitFor(" job killed ")) << run.seen();
   run.Type("7\n5\n5\n");
+  ASSERT_TRUE(run.WaitFor("press <return> to continue")) << run.seen();
+  run.Type("\n");
   const int status = run.End();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run.seen();
   EXPECT_TRUE(Says(ProgramRun{0, run.seen(), ""}, "Unable to save remote file!\nAborting sync..."));
