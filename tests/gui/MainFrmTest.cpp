@@ -115,6 +115,7 @@ TEST_F(MainFrmTest, SearchListsMatchingNamesInAnyCaseAndKeepsTheKeyboard) {
   QWidget* list = w.SearchList()->popup();
   ASSERT_TRUE(list->isVisible());
   test::SaveScreenshot(w, QStringLiteral("MainFrmSearch"));
+  test::SaveScreenshot(*list, QStringLiteral("MainFrmSearchList"));
   // Typing goes on into the search field while the list is open.
   QTest::keyClicks(QApplication::focusWidget(), "y");
   EXPECT_EQ(w.Search()->text(), QStringLiteral("aby"));
