@@ -53,6 +53,14 @@ std::vector<pid_t> Descendants(pid_t root) {
   return found;
 }
 
+// Gone, or a zombie (which holds no descriptors any more).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' || text[close + 2] == 'X';
+}
+
 }  // namespace
 
 int FreeLoopbackPort() {
@@ -112,8 +120,17 @@ bool ServerProcess::Start(const std::vector<std::string>& argv, const std::strin
 
 void ServerProcess::Stop() {
   if (pid_ <= 0) return;
-  for (pid_t pid : Descendants(pid_)) kill(pid, SIGKILL);
+  const std::vector<pid_t> all = Descendants(pid_);
+  for (pid_t pid : all) kill(pid, SIGKILL);
   waitpid(pid_, nullptr, 0);
+  // The server's children are not ours to reap, but a child just forked for a connection may
+  // still hold the listening socket: the port is only closed once every one of them has died.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (pid_t pid : all) {
+    while (!Ended(pid) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   pid_ = -1;
 }
 
