@@ -1,6 +1,6 @@
 #!/bin/sh
 # The full crash campaign: QUORVEL_CRASH_KILLS (default 1000) SIGKILLs at random moments of
-# save loops, rotations, writes and merges, each followed by a start that must recover every
+# save loops, rotations, writes, merges and syncs, each followed by a start that must recover every
 # secret reported saved, and the full-disk case (root: private mount namespace with a tmpfs).
 # CTest runs the same test with a dozen kills.
 #   scripts/crash-campaign.sh [BUILD_DIR]   (default build-dev)

@@ -1,7 +1,7 @@
 // Crash campaign: the program is killed with SIGKILL at random moments of save loops, end-of-run
-// rotations, writes to another file and merges; after every kill the next start must come up
-// (recovering the scratch file or opening the newest copy) with every secret the killed run
-// reported saved. A second case fills the disk: a small tmpfs in a private mount namespace.
+// rotations, writes to another file, merges and syncs with a folder share; after every kill the
+// next start must come up (recovering the scratch file or opening the newest copy) with every
+// secret the killed run reported saved. A second case fills the disk: a small tmpfs in a private mount namespace.
 // The ctest run uses a modest number of kills; scripts/crash-campaign.sh runs the full campaign
 // (QUORVEL_CRASH_KILLS=1000).
 #include <fcntl.h>
@@ -161,6 +161,11 @@ TEST(CrashCampaign, EveryReportedSaveSurvivesAKillAtARandomMoment) {
   ASSERT_TRUE(MakeVault(base, 40));
   const std::string exportFile = dir.str() + "/export.db";
   ASSERT_TRUE(WriteDatabaseFile(exportFile, "merged", 20));
+  // The remote backup: a folder share, which the sync runs below synchronise with.
+  const std::string remote = dir.str() + "/remote/vault";
+  RunResult setup = RunProgram(base, dir, std::string(kPassword) + "\n3\n4\n2\n3\n1\n5\n2\n" + remote + "\n5\n4\n7\n5\n5\n",
+                               std::chrono::microseconds(-1));
+  ASSERT_TRUE(setup.exited && setup.exitCode == 0) << setup.out;
 
   const char* seedText = std::getenv("QUORVEL_CRASH_SEED");
   const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
@@ -172,7 +177,7 @@ TEST(CrashCampaign, EveryReportedSaveSurvivesAKillAtARandomMoment) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed << " run " << i);
     const std::string tag = "r" + std::to_string(i) + "_";
     std::string answers = std::string(kPassword) + "\n";
-    const int kind = static_cast<int>(rng() % 4);
+    const int kind = static_cast<int>(rng() % 5);
     if (kind == 0) {  // a loop of saves
       answers += "3\n";
       for (int k = 0; k < 25; ++k) answers += Add(tag + std::to_string(k));
@@ -181,8 +186,10 @@ TEST(CrashCampaign, EveryReportedSaveSurvivesAKillAtARandomMoment) {
       answers += "3\n" + Add(tag + "0") + "5\n";
     } else if (kind == 2) {  // saves around a write to another file
       answers += "3\n" + Add(tag + "0") + "5\n3\n4\n5\n3\n" + exportFile + ".out\n4\n7\n5\n3\n" + Add(tag + "1") + "5\n";
-    } else {  // a merge, then a save
+    } else if (kind == 3) {  // a merge, then a save
       answers += "3\n4\n4\n3\n" + exportFile + "\n4\n" + kPassword + "\n7\n5\n3\n" + Add(tag + "0") + "5\n";
+    } else {  // saves around a sync with the remote (which asks for the remote copy's password)
+      answers += "3\n" + Add(tag + "0") + "4\n6\n" + kPassword + "\n7\n" + Add(tag + "1") + "5\n";
     }
     answers += "5\n";
     const auto delay = std::chrono::microseconds(rng() % 400'000);
