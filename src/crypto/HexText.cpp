@@ -1,6 +1,7 @@
 #include "crypto/HexText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quorvel {
 
@@ -8,12 +9,19 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-int DigitValue(char c) {
+constexpr int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
+
+// DigitValue of every byte, for the long lines of the database file.
+constexpr auto kDigitValues = [] {
+  std::array<signed char, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = static_cast<signed char>(DigitValue(static_cast<char>(c)));
+  return t;
+}();
 
 template <class Word>
 std::string Render(std::span<const Word> words) {
@@ -65,15 +73,15 @@ int ParseHexWords16(std::span<std::uint16_t> out, std::string_view text) { retur
 bool ParseHexBytes(std::vector<unsigned char>& out, std::string_view text) {
   out.clear();
   if (text.size() % 2 != 0) return false;
-  out.reserve(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    int hi = DigitValue(text[i]);
-    int lo = DigitValue(text[i + 1]);
-    if (hi < 0 || lo < 0) {
+  out.resize(text.size() / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int hi = kDigitValues[static_cast<unsigned char>(text[2 * i])];
+    const int lo = kDigitValues[static_cast<unsigned char>(text[2 * i + 1])];
+    if ((hi | lo) < 0) {
       out.clear();
       return false;
     }
-    out.push_back(static_cast<unsigned char>(hi * 16 + lo));
+    out[i] = static_cast<unsigned char>(hi * 16 + lo);
   }
   return true;
 }

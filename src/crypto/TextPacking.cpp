@@ -96,6 +96,7 @@ int UnpackText(SecretString& out, std::span<const unsigned char> bytes, int mode
   };
 
   SecureBytes text;
+  text.reserve(codeCount);
   std::size_t j = 0;
   for (std::size_t i = 0;; ++i) {
     if (mode == kPackStored && i % kFillerEvery == 0) {

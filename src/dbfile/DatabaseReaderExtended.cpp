@@ -272,7 +272,7 @@ class ExtendedReader {
     if (!Field(name)) return kResultFailed;
     if (name.empty()) return Fail(kMsgExtendedReadError);
     ++lines;
-    t_.SysName[r] = std::make_unique<SecretString>(name);
+    t_.SysName[r] = std::make_unique<SecretString>(std::move(name));
     if (live) {
       if (Tagged()) {
         if (!Tag(tags.name)) return kResultFailed;
@@ -285,17 +285,17 @@ class ExtendedReader {
 
     SecretString date;
     if (Tagged()) {
-      std::string text;
-      if (ctx_.in.ReadText(text, kDateLineRead) < 0) return Fail(kMsgExtendedReadError);
-      date = text;
-    } else if (!Field(date)) {
-      return kResultFailed;
+      std::string_view text;
+      if (ctx_.in.ReadInPlace(text, kDateLineRead) < 0) return Fail(kMsgExtendedReadError);
+      CopyLimited(t_.SysPWdat[r], text, kTagTextMax);
+    } else {
+      if (!Field(date)) return kResultFailed;
+      CopyLimited(t_.SysPWdat[r], date.view(), kTagTextMax);
     }
     ++lines;
-    CopyLimited(t_.SysPWdat[r], date.view(), kTagTextMax);
 
     if (lines != lineCount) {
-      ReportMessage("Bad passwd file...\nLine count wrong for system number %i (%s).", i, name.c_str());
+      ReportMessage("Bad passwd file...\nLine count wrong for system number %i (%s).", i, t_.SysName[r]->c_str());
       return kResultFailed;
     }
     if (!Tagged()) SpreadRecordDate(r, ParseTag(date.c_str()));

@@ -44,7 +44,8 @@ int EncodeStringField(const CipherState& cs, std::string_view s, std::string& li
 int DecodeStringField(const CipherState& cs, std::string_view line, SecretString& out) {
   out.clear();
   if (line.empty()) return kFieldOk;
-  std::vector<unsigned char> raw;
+  // Only cipher text passes through it, so one buffer serves every field.
+  thread_local std::vector<unsigned char> raw;
   if (!ParseHexBytes(raw, line) || raw.size() < 2 + 8) return kFieldMalformed;
   const std::size_t n = static_cast<std::size_t>(raw[0] & 0x7F) << 8 | raw[1];
   const std::size_t cipherBytes = raw.size() - 2;
@@ -58,8 +59,8 @@ int DecodeStringField(const CipherState& cs, std::string_view line, SecretString
 }
 
 int ReadStringField(const CipherState& cs, LineReader& in, SecretString& out) {
-  std::string line;
-  if (in.ReadText(line, kStringFieldRead) < 0) return kFieldUnreadable;
+  std::string_view line;
+  if (in.ReadInPlace(line, kStringFieldRead) < 0) return kFieldUnreadable;
   return DecodeStringField(cs, line, out);
 }
 
@@ -70,10 +71,14 @@ int WriteStringField(const CipherState& cs, LineWriter& out, std::string_view s)
 }
 
 int ReadTagLine(LineReader& in, std::tm& tag, std::string* text) {
-  std::string line;
-  if (in.ReadText(line, kTagLineRead) < 0) return kFieldUnreadable;
-  tag = ParseTag(line.c_str());
-  if (text != nullptr) *text = line;
+  std::string_view view;
+  if (in.ReadInPlace(view, kTagLineRead) < 0) return kFieldUnreadable;
+  // Tag lines are short: parsed from a terminated copy on the stack.
+  char line[kTagLineRead + 1];
+  view.copy(line, view.size());
+  line[view.size()] = '\0';
+  tag = ParseTag(line);
+  if (text != nullptr) text->assign(view);
   return kFieldOk;
 }
 

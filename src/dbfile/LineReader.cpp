@@ -1,13 +1,22 @@
 #include "dbfile/LineReader.h"
 
-#include <cctype>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace quorvel {
 
 namespace {
 
-constexpr std::size_t kStreamBufferSize = 8192;
+constexpr std::size_t kReadBufferSize = 65536;
+constexpr std::size_t kLineReserve = 256;
+
+// isspace() of the "C" locale, which the scan rules follow whatever locale the run has.
+inline bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr int kScanWidth = 15;
 
 int DigitValue(char c) {
@@ -21,7 +30,7 @@ int DigitValue(char c) {
 
 bool ScanInt15(std::string_view text, int& value) {
   std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
   // The field width counts every character from the first non-blank one: sign, prefix, digits.
   std::string_view field = text.substr(i, kScanWidth);
   std::size_t p = 0;
@@ -70,38 +79,43 @@ LineReader::~LineReader() { Close(); }
 
 bool LineReader::Open(const std::string& path) {
   Close();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  Attach(f);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fd_ = fd;
+  failed_ = false;
+  buffer_.assign(kReadBufferSize, 0);
+  pos_ = end_ = 0;
+  line_.reserve(kLineReserve);
   return true;
 }
 
-void LineReader::Attach(std::FILE* file) {
-  Close();
-  file_ = file;
-  if (file_ == nullptr) return;
-  // Our own buffer, so that what passed through the stream is wiped with it.
-  streamBuffer_.assign(kStreamBufferSize, 0);
-  std::setvbuf(file_, reinterpret_cast<char*>(streamBuffer_.data()), _IOFBF, streamBuffer_.size());
-}
-
 void LineReader::Close() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
   }
-  SecureWipe(streamBuffer_.data(), streamBuffer_.size());
+  SecureWipe(buffer_.data(), buffer_.size());
+  pos_ = end_ = 0;
   SecureWipe(line_.data(), line_.size());
   line_.clear();
 }
 
-int LineReader::NextChar() {
-  int c = std::getc(file_);
-  if (c != '\r') return c;
-  int next = std::getc(file_);
-  if (next == '\n') return '\n';
-  if (next != EOF) std::ungetc(next, file_);
-  return '\r';
+bool LineReader::Fill() {
+  if (fd_ < 0 || failed_) return false;
+  SecureWipe(buffer_.data(), end_);
+  pos_ = end_ = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      end_ = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n == 0) return false;
+    if (errno != EINTR) {
+      failed_ = true;
+      return false;
+    }
+  }
 }
 
 // Reads like fgets(buf, size, file) over a stream that turns "\r\n" into "\n", then cuts the
@@ -109,19 +123,41 @@ int LineReader::NextChar() {
 int LineReader::ReadRaw(int size) {
   SecureWipe(line_.data(), line_.size());
   line_.clear();
-  if (file_ == nullptr || size < 1) return kLineFailed;
+  if (fd_ < 0 || size < 1) return kLineFailed;
+  const std::size_t limit = static_cast<std::size_t>(size) - 1;
   bool gotAny = false;
-  while (static_cast<int>(line_.size()) < size - 1) {
-    int c = NextChar();
-    if (c == EOF) break;
+  bool lineEnd = false;
+  while (!lineEnd && line_.size() < limit) {
+    if (pos_ == end_ && !Fill()) break;
     gotAny = true;
-    line_.push_back(static_cast<char>(c));
-    if (c == '\n') break;
+    // Take plain characters up to the next line-end character in one go.
+    const char* from = reinterpret_cast<const char*>(buffer_.data()) + pos_;
+    const std::size_t room = std::min(end_ - pos_, limit - line_.size());
+    const void* newline = std::memchr(from, '\n', room);
+    std::size_t n = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - from) : room;
+    if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+    line_.insert(line_.end(), from, from + n);
+    pos_ += n;
+    if (n == room) continue;
+    const char c = from[n];
+    ++pos_;
+    if (c == '\r') {
+      // "\r\n" is one line end; a lone "\r" is an ordinary character.
+      if (pos_ == end_) Fill();
+      if (pos_ < end_ && buffer_[pos_] == '\n') {
+        ++pos_;
+      } else {
+        line_.push_back('\r');
+        continue;
+      }
+    }
+    line_.push_back('\n');
+    lineEnd = true;
   }
-  if (std::ferror(file_)) return kLineFailed;
+  if (failed_) return kLineFailed;
   if (!gotAny && size > 1) return kLineFailed;
-  std::size_t len = 0;
-  while (len < line_.size() && line_[len] != '\0') ++len;
+  const void* nul = std::memchr(line_.data(), '\0', line_.size());
+  std::size_t len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line_.data()) : line_.size();
   for (int strip = 0; strip < 2 && len > 0; ++strip) {
     char last = line_[len - 1];
     if (last != '\n' && last != '\r') break;
@@ -130,6 +166,12 @@ int LineReader::ReadRaw(int size) {
   SecureWipe(line_.data() + len, line_.size() - len);
   line_.resize(len);
   return static_cast<int>(len);
+}
+
+int LineReader::ReadInPlace(std::string_view& out, int size) {
+  int n = ReadRaw(size);
+  out = n < 0 ? std::string_view() : std::string_view(line_.data(), line_.size());
+  return n;
 }
 
 int LineReader::ReadText(SecretString& out, int size) {

@@ -4,7 +4,6 @@
 // next read) and strip up to two trailing line-end characters; number reads take one line of at
 // most 24 characters, skip one blank line before it and convert it with "%15i" scan rules.
 // "\r\n" is read as one line end, so files written on Windows read the same as ours.
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,15 +34,15 @@ class LineReader {
 
   // Opens a file for reading; false when it cannot be opened (errno tells why).
   bool Open(const std::string& path);
-  // Takes ownership of an already open stream (for instance from fmemopen).
-  void Attach(std::FILE* file);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
 
   // Text mode: the line's remaining length (0 for an empty line), or kLineFailed at end of file,
   // on a read error or for a size below 1. The secret overload keeps the text in wiped memory.
   int ReadText(SecretString& out, int size);
   int ReadText(std::string& out, int size);
+  // The same read without a copy: `out` views the reader's own line, valid until the next read.
+  int ReadInPlace(std::string_view& out, int size);
 
   // Number mode: kLineOk with value set, or kLineFailed (value unchanged).
   int ReadNumber(int& value);
@@ -52,11 +51,16 @@ class LineReader {
   int ReadLine(SecretString& text, int& number, int size);
 
  private:
-  int NextChar();
+  // False at the end of the file or on a read error (failed_ tells which).
+  bool Fill();
   int ReadRaw(int size);
 
-  std::FILE* file_ = nullptr;
-  SecureBytes streamBuffer_;
+  int fd_ = -1;
+  bool failed_ = false;
+  // What was read from the file and not yet taken: buffer_[pos_, end_). Wiped memory, like line_.
+  SecureBytes buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
   std::vector<char, WipingAllocator<char>> line_;
 };
 

@@ -25,25 +25,29 @@ constexpr long long kTagNumberLimit = 100000000;
 
 // The subset of sscanf used for tags: "%d", white space (matches any run, also none) and literal
 // characters. Returns how many numbers were converted before the first mismatch.
+// The "C" locale's classes, which sscanf's rules for tag lines follow.
+inline bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool IsCDigit(char c) { return c >= '0' && c <= '9'; }
+
 int ScanNumbers(const char* text, const char* format, int* out, int maxOut) {
   const char* s = text;
   int converted = 0;
   for (const char* f = format; *f != '\0'; ++f) {
-    if (std::isspace(static_cast<unsigned char>(*f))) {
-      while (std::isspace(static_cast<unsigned char>(*s))) ++s;
+    if (IsCSpace(*f)) {
+      while (IsCSpace(*s)) ++s;
       continue;
     }
     if (f[0] == '%' && f[1] == 'd') {
       ++f;
-      while (std::isspace(static_cast<unsigned char>(*s))) ++s;
+      while (IsCSpace(*s)) ++s;
       bool negative = false;
       if (*s == '+' || *s == '-') {
         negative = (*s == '-');
         ++s;
       }
-      if (!std::isdigit(static_cast<unsigned char>(*s)) || converted >= maxOut) return converted;
+      if (!IsCDigit(*s) || converted >= maxOut) return converted;
       long long value = 0;
-      while (std::isdigit(static_cast<unsigned char>(*s))) {
+      while (IsCDigit(*s)) {
         if (value < kTagNumberLimit) value = value * 10 + (*s - '0');
         ++s;
       }
@@ -55,6 +59,24 @@ int ScanNumbers(const char* text, const char* format, int* out, int maxOut) {
     ++s;
   }
   return converted;
+}
+
+// The shape every tag this program writes has, "MM-DD-YYYY  HH:MM:SS" and nothing after it,
+// read without the general scan (the numbers are the same either way).
+bool ScanStandardTag(const char* text, int* n) {
+  static constexpr char kShape[] = "00-00-0000  00:00:00";
+  for (std::size_t i = 0; i < sizeof kShape - 1; ++i) {
+    if (kShape[i] == '0' ? !IsCDigit(text[i]) : text[i] != kShape[i]) return false;
+  }
+  if (text[sizeof kShape - 1] != '\0') return false;
+  auto two = [text](int at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  n[0] = two(0);
+  n[1] = two(3);
+  n[2] = two(6) * 100 + two(8);
+  n[3] = two(12);
+  n[4] = two(15);
+  n[5] = two(18);
+  return true;
 }
 
 long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -129,6 +151,7 @@ std::string CurrentTagText() {
 std::tm ParseTag(const char* text) {
   if (text == nullptr) return BrokenDown(1, 1, 1, 0, 0, 0);
   int n[6] = {0, 0, 0, 0, 0, 0};
+  if (ScanStandardTag(text, n)) return BrokenDown(n[0], n[1], n[2], n[3], n[4], n[5]);
   if (std::strlen(text) < 12) {
     ScanNumbers(text, "%d-%d-%d", n, 3);
   } else {

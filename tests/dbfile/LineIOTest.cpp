@@ -115,6 +115,32 @@ TEST_F(LineReaderTest, TextLinesStripLineEndsAndKeepLongRemainders) {
   EXPECT_EQ(r.ReadText(s, 100), kLineFailed);
 }
 
+TEST_F(LineReaderTest, LineEndsSplitAcrossTheReadBufferAndLongLinesReadTheSame) {
+  // The reader takes the file in 64 KiB pieces: a "\r\n" whose halves fall in different pieces
+  // is still one line end, a lone "\r" there stays text, and a line longer than a piece reads
+  // whole. Offsets around the piece size cover every split.
+  for (std::size_t lead : {65533u, 65534u, 65535u, 65536u}) {
+    const std::string first(lead, 'a');
+    const std::string body = first + "\r\nxy\rz\n" + std::string(70000, 'b') + "\r\nend";
+    LineReader& r = Load(body);
+    std::string s;
+    EXPECT_EQ(r.ReadText(s, 200000), static_cast<int>(lead)) << lead;
+    EXPECT_EQ(s, first) << lead;
+    EXPECT_EQ(r.ReadText(s, 200000), 4) << lead;
+    EXPECT_EQ(s, "xy\rz") << lead;
+    EXPECT_EQ(r.ReadText(s, 200000), 70000) << lead;
+    EXPECT_EQ(r.ReadText(s, 200000), 3) << lead;
+    EXPECT_EQ(s, "end") << lead;
+    EXPECT_EQ(r.ReadText(s, 200000), kLineFailed) << lead;
+  }
+  // The size limit counts "\r\n" as one character, wherever the piece ends.
+  LineReader& r = Load(std::string(65535, 'c') + "\r\n" + "d\n");
+  std::string s;
+  EXPECT_EQ(r.ReadText(s, 65537), 65535);
+  EXPECT_EQ(r.ReadText(s, 10), 1);
+  EXPECT_EQ(s, "d");
+}
+
 TEST_F(LineReaderTest, MarkerReadWithExactSizeLeavesLineEndForTheNumberSkip) {
   // A 23-character marker read with size 24 leaves its line end behind; the blank-line skip of
   // the number read absorbs it.

@@ -78,6 +78,9 @@ TEST(TagTime, ParsesBothForms) {
       {"03-07-2021", 2, 7, 121, 0, 0, 0},          // short form: date only
       {"12-31-1999 ", 11, 31, 99, 0, 0, 0},        // 11 characters is still the short form
       {"03-07-2021  04", 2, 7, 121, 4, 0, 0},      // missing parts are 0
+      {"00-00-0000  99:99:99", -1, 0, -1900, 99, 99, 99},  // the written shape, out of range
+      {"03-07-2021  04:05:06x", 2, 7, 121, 4, 5, 6},  // text after it is ignored
+      {"03-07-2021  04:05:0", 2, 7, 121, 4, 5, 0},
       {"garbage text here", -1, 0, -1900, 0, 0, 0},  // unreadable: month 0, day 0, year 0
       {"", -1, 0, -1900, 0, 0, 0},
   };
