@@ -13,7 +13,7 @@ namespace quorvel {
 namespace {
 
 constexpr std::size_t kReadBufferSize = 65536;
-constexpr std::size_t kLineReserve = 256;
+constexpr std::size_t kLineReserve = 1024;
 
 // isspace() of the "C" locale, which the scan rules follow whatever locale the run has.
 inline bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -24,6 +24,12 @@ int DigitValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return 99;
+}
+
+// len less up to `strips` line-end characters at its end.
+std::size_t Stripped(const char* p, std::size_t len, int strips) {
+  for (; strips > 0 && len > 0 && (p[len - 1] == '\n' || p[len - 1] == '\r'); --strips) --len;
+  return len;
 }
 
 }  // namespace
@@ -98,6 +104,7 @@ void LineReader::Close() {
   pos_ = end_ = 0;
   SecureWipe(line_.data(), line_.size());
   line_.clear();
+  view_ = {};
 }
 
 bool LineReader::Fill() {
@@ -123,34 +130,66 @@ bool LineReader::Fill() {
 int LineReader::ReadRaw(int size) {
   SecureWipe(line_.data(), line_.size());
   line_.clear();
+  view_ = {};
   if (fd_ < 0 || size < 1) return kLineFailed;
   const std::size_t limit = static_cast<std::size_t>(size) - 1;
+  // Most lines lie whole in the piece already read: they are looked at where they are.
+  if (pos_ < end_) {
+    const char* from = reinterpret_cast<const char*>(buffer_.data()) + pos_;
+    if (const void* found = std::memchr(from, '\n', end_ - pos_)) {
+      const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(found) - from);
+      const std::size_t body = n > 0 && from[n - 1] == '\r' ? n - 1 : n;
+      if (body < limit) {
+        pos_ += n + 1;
+        // The line is body + "\n": the "\n" takes one of the two strips unless a NUL cuts the
+        // line before it.
+        const void* nul = std::memchr(from, '\0', body);
+        const std::size_t len = nul ? Stripped(from, static_cast<std::size_t>(static_cast<const char*>(nul) - from), 2)
+                                    : Stripped(from, body, 1);
+        view_ = std::string_view(from, len);
+        return static_cast<int>(len);
+      }
+    }
+  }
   bool gotAny = false;
   bool lineEnd = false;
   while (!lineEnd && line_.size() < limit) {
     if (pos_ == end_ && !Fill()) break;
     gotAny = true;
-    // Take plain characters up to the next line-end character in one go.
     const char* from = reinterpret_cast<const char*>(buffer_.data()) + pos_;
-    const std::size_t room = std::min(end_ - pos_, limit - line_.size());
-    const void* newline = std::memchr(from, '\n', room);
-    std::size_t n = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - from) : room;
-    if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-    line_.insert(line_.end(), from, from + n);
-    pos_ += n;
-    if (n == room) continue;
-    const char c = from[n];
-    ++pos_;
-    if (c == '\r') {
-      // "\r\n" is one line end; a lone "\r" is an ordinary character.
-      if (pos_ == end_) Fill();
-      if (pos_ < end_ && buffer_[pos_] == '\n') {
-        ++pos_;
+    const std::size_t avail = end_ - pos_;
+    const std::size_t want = limit - line_.size();  // characters the line may still take
+    if (const void* found = std::memchr(from, '\n', avail)) {
+      // The line ends in this piece. A "\r" right before the "\n" is part of the line end; any
+      // other "\r" is text.
+      const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(found) - from);
+      const std::size_t body = n > 0 && from[n - 1] == '\r' ? n - 1 : n;
+      if (body < want) {
+        line_.insert(line_.end(), from, from + body);
+        line_.push_back('\n');
+        pos_ += n + 1;
+        lineEnd = true;
       } else {
-        line_.push_back('\r');
-        continue;
+        line_.insert(line_.end(), from, from + want);
+        pos_ += want;
       }
+      continue;
     }
+    // No line end in this piece: take what the line may hold, but leave a "\r" that ends the
+    // piece, whose "\n" may begin the next one.
+    std::size_t take = std::min(avail, want);
+    if (take == avail && from[take - 1] == '\r') --take;
+    if (take > 0) {
+      line_.insert(line_.end(), from, from + take);
+      pos_ += take;
+      continue;
+    }
+    ++pos_;  // the lone "\r" at the end of the piece
+    if (!Fill() || buffer_[pos_] != '\n') {
+      line_.push_back('\r');
+      continue;
+    }
+    ++pos_;
     line_.push_back('\n');
     lineEnd = true;
   }
@@ -158,33 +197,30 @@ int LineReader::ReadRaw(int size) {
   if (!gotAny && size > 1) return kLineFailed;
   const void* nul = std::memchr(line_.data(), '\0', line_.size());
   std::size_t len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line_.data()) : line_.size();
-  for (int strip = 0; strip < 2 && len > 0; ++strip) {
-    char last = line_[len - 1];
-    if (last != '\n' && last != '\r') break;
-    --len;
-  }
+  len = Stripped(line_.data(), len, 2);
   SecureWipe(line_.data() + len, line_.size() - len);
   line_.resize(len);
+  view_ = std::string_view(line_.data(), line_.size());
   return static_cast<int>(len);
 }
 
 int LineReader::ReadInPlace(std::string_view& out, int size) {
   int n = ReadRaw(size);
-  out = n < 0 ? std::string_view() : std::string_view(line_.data(), line_.size());
+  out = n < 0 ? std::string_view() : view_;
   return n;
 }
 
 int LineReader::ReadText(SecretString& out, int size) {
   int n = ReadRaw(size);
   if (n < 0) return n;
-  out.assign(std::string_view(line_.data(), line_.size()));
+  out.assign(view_);
   return n;
 }
 
 int LineReader::ReadText(std::string& out, int size) {
   int n = ReadRaw(size);
   if (n < 0) return n;
-  out.assign(line_.data(), line_.size());
+  out.assign(view_);
   return n;
 }
 
@@ -192,7 +228,7 @@ int LineReader::ReadNumber(int& value) {
   int n = ReadRaw(kNumberLineChars + 1);
   if (n == 0) n = ReadRaw(kNumberLineChars + 1);
   if (n <= 0) return kLineFailed;
-  return ScanInt15(std::string_view(line_.data(), line_.size()), value) ? kLineOk : kLineFailed;
+  return ScanInt15(view_, value) ? kLineOk : kLineFailed;
 }
 
 int LineReader::ReadLine(SecretString& text, int& number, int size) {

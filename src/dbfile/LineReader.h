@@ -61,7 +61,10 @@ class LineReader {
   SecureBytes buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  // A line that crossed pieces of the buffer is gathered here.
   std::vector<char, WipingAllocator<char>> line_;
+  // The last line read: in buffer_ or in line_.
+  std::string_view view_;
 };
 
 }  // namespace quorvel
