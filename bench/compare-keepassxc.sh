@@ -31,8 +31,8 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # Our digest at hash cycles 18, then the cycles nearest to 100 ms (each cycle doubles it).
-T18=$("$BUILD"/bench/database_bench --benchmark_filter=BM_DigestCycles18 --benchmark_format=csv 2>/dev/null |
-      awk -F, '/BM_DigestCycles18/ { print $4 }')   # real time, ms
+T18=$("$BUILD"/bench/database_bench --benchmark_filter=BM_UnlockCycles18 --benchmark_format=csv 2>/dev/null |
+      awk -F, '/BM_UnlockCycles18/ { print $4 }')   # real time, ms
 CYCLES=$(awk -v t="$T18" 'BEGIN { c = 18 + log(100 / t) / log(2); c = int(c + 0.5); if (c < 1) c = 1; print c }')
 echo "quorvel: digest at cycles 18 = ${T18} ms; using hash cycles $CYCLES (about 100 ms)"
 

@@ -6,7 +6,6 @@
 
 #include "BenchDatabase.h"
 #include "dbfile/CipherResources.h"
-#include "dbfile/PasswordDigest.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ void BM_Open(benchmark::State& state) {
   state.counters["us_per_record"] =
       benchmark::Counter(static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
-  state.counters["peak_MiB"] = PeakMiB();
+  state.counters["bench_process_peak_MiB"] = PeakMiB();  // this whole benchmark process, table included
   std::filesystem::remove(path);
 }
 
@@ -51,24 +50,30 @@ void BM_SaveAfterUnlock(benchmark::State& state) {
     if (!WriteBenchDatabase(s, path)) state.SkipWithError("save failed");
   }
   state.counters["digests_computed"] = static_cast<double>(ProcessCipherState().digestMemo.computed - before);
-  state.counters["peak_MiB"] = PeakMiB();
+  state.counters["bench_process_peak_MiB"] = PeakMiB();  // this whole benchmark process, table included
   std::filesystem::remove(path);
 }
 
-// The digest alone at hash cycles 18, for comparison with a save.
-void BM_DigestCycles18(benchmark::State& state) {
-  CipherState& cs = ProcessCipherState();
-  int i = 0;
-  for (auto _ : state) {
-    Digest d;
-    // A new password each time: the memo must not answer.
-    const std::string password = "digest bench " + std::to_string(i++);
-    benchmark::DoNotOptimize(ComputePasswordDigest(cs, password, 18, 3, d));
+// Unlocking a database at hash cycles 18 as a run does (the pre-keys of the file, the digest,
+// a record read), without the memo a run keeps after its first unlock: the digest's cost.
+void BM_UnlockCycles18(benchmark::State& state) {
+  const std::string path = BenchFolder("unlock-18");
+  {
+    BenchSession s;
+    s.options.hashCycles = 18;
+    FillTable(s.table, 1);
+    if (!WriteBenchDatabase(s, path)) state.SkipWithError("cannot write the database");
   }
+  for (auto _ : state) {
+    ProcessCipherState().digestMemo.Drop();
+    BenchSession s;
+    if (OpenDatabase(s.session, path) != kResultOk) state.SkipWithError("open failed");
+  }
+  std::filesystem::remove(path);
 }
 
 BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterUnlock)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DigestCycles18)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnlockCycles18)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // A share location on a server, reached with libsmbclient: one context per sync, logging in with
-// the remote settings' user and password.
+// the remote settings' user and password. The library (and the hundred Samba libraries behind
+// it) is loaded the first time a share on a server is used, not at every start of the program.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <libsmbclient.h>
 
@@ -16,6 +18,66 @@ namespace {
 
 constexpr int kSmbTimeoutMs = 15000;
 
+// The functions of libsmbclient this file calls.
+struct SmbApi {
+  decltype(&smbc_getOptionUserData) getOptionUserData = nullptr;
+  decltype(&smbc_getFunctionClose) getFunctionClose = nullptr;
+  decltype(&smbc_getFunctionRead) getFunctionRead = nullptr;
+  decltype(&smbc_getFunctionWrite) getFunctionWrite = nullptr;
+  decltype(&smbc_free_context) free_context = nullptr;
+  decltype(&smbc_getFunctionStat) getFunctionStat = nullptr;
+  decltype(&smbc_getFunctionMkdir) getFunctionMkdir = nullptr;
+  decltype(&smbc_getFunctionUnlink) getFunctionUnlink = nullptr;
+  decltype(&smbc_getFunctionRename) getFunctionRename = nullptr;
+  decltype(&smbc_getFunctionOpen) getFunctionOpen = nullptr;
+  decltype(&smbc_new_context) new_context = nullptr;
+  decltype(&smbc_setDebug) setDebug = nullptr;
+  decltype(&smbc_setTimeout) setTimeout = nullptr;
+  decltype(&smbc_setOptionNoAutoAnonymousLogin) setOptionNoAutoAnonymousLogin = nullptr;
+  decltype(&smbc_setOptionUserData) setOptionUserData = nullptr;
+  decltype(&smbc_setFunctionAuthDataWithContext) setFunctionAuthDataWithContext = nullptr;
+  decltype(&smbc_init_context) init_context = nullptr;
+};
+
+template <class Function>
+void Load(void* lib, const char* name, Function& to, bool& ok) {
+  to = reinterpret_cast<Function>(dlsym(lib, name));
+  ok = ok && to != nullptr;
+}
+
+// Null when the library cannot be loaded (errno is then ELIBACC).
+const SmbApi* LoadSmbApi() {
+  static const SmbApi* loaded = [] () -> const SmbApi* {
+    void* lib = dlopen("libsmbclient.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return nullptr;
+    static SmbApi api;
+    bool ok = true;
+    Load(lib, "smbc_getOptionUserData", api.getOptionUserData, ok);
+    Load(lib, "smbc_getFunctionClose", api.getFunctionClose, ok);
+    Load(lib, "smbc_getFunctionRead", api.getFunctionRead, ok);
+    Load(lib, "smbc_getFunctionWrite", api.getFunctionWrite, ok);
+    Load(lib, "smbc_free_context", api.free_context, ok);
+    Load(lib, "smbc_getFunctionStat", api.getFunctionStat, ok);
+    Load(lib, "smbc_getFunctionMkdir", api.getFunctionMkdir, ok);
+    Load(lib, "smbc_getFunctionUnlink", api.getFunctionUnlink, ok);
+    Load(lib, "smbc_getFunctionRename", api.getFunctionRename, ok);
+    Load(lib, "smbc_getFunctionOpen", api.getFunctionOpen, ok);
+    Load(lib, "smbc_new_context", api.new_context, ok);
+    Load(lib, "smbc_setDebug", api.setDebug, ok);
+    Load(lib, "smbc_setTimeout", api.setTimeout, ok);
+    Load(lib, "smbc_setOptionNoAutoAnonymousLogin", api.setOptionNoAutoAnonymousLogin, ok);
+    Load(lib, "smbc_setOptionUserData", api.setOptionUserData, ok);
+    Load(lib, "smbc_setFunctionAuthDataWithContext", api.setFunctionAuthDataWithContext, ok);
+    Load(lib, "smbc_init_context", api.init_context, ok);
+    return ok ? &api : nullptr;
+  }();
+  if (loaded == nullptr) errno = ELIBACC;
+  return loaded;
+}
+
+// Only reached through a file system that MakeSmbShareFs made, so after a successful load.
+const SmbApi& Smb() { return *LoadSmbApi(); }
+
 struct Credentials {
   SecretString user;
   SecretString password;
@@ -25,7 +87,7 @@ struct Credentials {
 // buffer is cut rather than overrun.
 void ProvideLogin(SMBCCTX* context, const char*, const char*, char*, int, char* user, int userSize, char* password,
                   int passwordSize) {
-  auto* login = static_cast<Credentials*>(smbc_getOptionUserData(context));
+  auto* login = static_cast<Credentials*>(Smb().getOptionUserData(context));
   if (login == nullptr) return;
   std::snprintf(user, static_cast<std::size_t>(userSize), "%s", login->user.c_str());
   std::snprintf(password, static_cast<std::size_t>(passwordSize), "%s", login->password.c_str());
@@ -35,16 +97,16 @@ class SmbFile final : public ShareFile {
  public:
   SmbFile(SMBCCTX* context, SMBCFILE* file) : context_(context), file_(file) {}
   ~SmbFile() override {
-    if (file_ != nullptr) smbc_getFunctionClose(context_)(context_, file_);
+    if (file_ != nullptr) Smb().getFunctionClose(context_)(context_, file_);
   }
   ssize_t Read(void* buffer, std::size_t size) override {
-    return smbc_getFunctionRead(context_)(context_, file_, buffer, size);
+    return Smb().getFunctionRead(context_)(context_, file_, buffer, size);
   }
   ssize_t Write(const void* buffer, std::size_t size) override {
-    return smbc_getFunctionWrite(context_)(context_, file_, buffer, size);
+    return Smb().getFunctionWrite(context_)(context_, file_, buffer, size);
   }
   int Close() override {
-    int rc = smbc_getFunctionClose(context_)(context_, file_);
+    int rc = Smb().getFunctionClose(context_)(context_, file_);
     file_ = nullptr;
     return rc;
   }
@@ -57,23 +119,23 @@ class SmbFile final : public ShareFile {
 class SmbShareFs final : public ShareFs {
  public:
   SmbShareFs(SMBCCTX* context, std::unique_ptr<Credentials> login) : context_(context), login_(std::move(login)) {}
-  ~SmbShareFs() override { smbc_free_context(context_, 1); }
+  ~SmbShareFs() override { Smb().free_context(context_, 1); }
 
   int Stat(const std::string& path, struct stat& st) override {
-    return smbc_getFunctionStat(context_)(context_, SmbUrl(path).c_str(), &st);
+    return Smb().getFunctionStat(context_)(context_, SmbUrl(path).c_str(), &st);
   }
   int MakeFolder(const std::string& path) override {
-    return smbc_getFunctionMkdir(context_)(context_, SmbUrl(path).c_str(), 0700);
+    return Smb().getFunctionMkdir(context_)(context_, SmbUrl(path).c_str(), 0700);
   }
   int Remove(const std::string& path) override {
-    return smbc_getFunctionUnlink(context_)(context_, SmbUrl(path).c_str());
+    return Smb().getFunctionUnlink(context_)(context_, SmbUrl(path).c_str());
   }
   int Rename(const std::string& from, const std::string& to) override {
-    return smbc_getFunctionRename(context_)(context_, SmbUrl(from).c_str(), context_, SmbUrl(to).c_str());
+    return Smb().getFunctionRename(context_)(context_, SmbUrl(from).c_str(), context_, SmbUrl(to).c_str());
   }
   std::unique_ptr<ShareFile> Open(const std::string& path, bool write) override {
     const int flags = write ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY;
-    SMBCFILE* file = smbc_getFunctionOpen(context_)(context_, SmbUrl(path).c_str(), flags, 0600);
+    SMBCFILE* file = Smb().getFunctionOpen(context_)(context_, SmbUrl(path).c_str(), flags, 0600);
     if (file == nullptr) return nullptr;
     return std::make_unique<SmbFile>(context_, file);
   }
@@ -108,20 +170,21 @@ std::string SmbUrl(const std::string& path) {
 }
 
 std::unique_ptr<ShareFs> MakeSmbShareFs(std::string_view user, std::string_view password) {
+  if (LoadSmbApi() == nullptr) return nullptr;
   auto login = std::make_unique<Credentials>();
   login->user.assign(user);
   login->password.assign(password);
-  SMBCCTX* context = smbc_new_context();
+  SMBCCTX* context = Smb().new_context();
   if (context == nullptr) return nullptr;
-  smbc_setDebug(context, 0);
-  smbc_setTimeout(context, kSmbTimeoutMs);
+  Smb().setDebug(context, 0);
+  Smb().setTimeout(context, kSmbTimeoutMs);
   // A refused login must fail, not fall back to a guest session that sees another folder.
-  smbc_setOptionNoAutoAnonymousLogin(context, 1);
-  smbc_setOptionUserData(context, login.get());
-  smbc_setFunctionAuthDataWithContext(context, ProvideLogin);
-  if (smbc_init_context(context) == nullptr) {
+  Smb().setOptionNoAutoAnonymousLogin(context, 1);
+  Smb().setOptionUserData(context, login.get());
+  Smb().setFunctionAuthDataWithContext(context, ProvideLogin);
+  if (Smb().init_context(context) == nullptr) {
     int saved = errno;
-    smbc_free_context(context, 1);
+    Smb().free_context(context, 1);
     errno = saved;
     return nullptr;
   }
