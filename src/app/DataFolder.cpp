@@ -322,6 +322,9 @@ int DiscoverDatabase(const DiscoveryInputs& inputs, SettingsState& settings, Dat
   } else {
     std::string chosen = ChooseKeptCopy(inputs, settings);
     if (chosen.empty()) return kDiscoveryNotFound;
+    // A look-up (nobody to ask, nothing it may change) reads the newest copy where it lies: no
+    // scratch copy is made, so it writes nothing at all.
+    if (!inputs.canAskUser) readOnly = true;
     if (!readOnly && !CopyFileNoOverwrite(chosen, paths.scratchPath)) {
       ReportMessage("Copy of database to scratch file location failed.\nCheck file permisions or disk possibly full.");
       return kDiscoveryNotFound;

@@ -48,9 +48,10 @@ struct DiscoveryInputs {
   // The severe-error dialog, shown when the newest kept copy is missing. Empty: nothing shown.
   std::function<void()> showSevereError;
   SettingsReadOptions settingsOptions;
-  // False when no one can answer a question (brief mode): a crashed run's scratch file is then
-  // opened read-only where it lies (the working path stays empty) and left in place for the next
-  // interactive start instead of being discarded unasked.
+  // False when no one can answer a question (brief mode): the run then writes nothing. The newest
+  // copy (or a crashed run's scratch file, which is left in place for the next interactive start
+  // instead of being discarded unasked) is opened read-only where it lies and the working path
+  // stays empty.
   bool canAskUser = true;
 };
 
