@@ -11,7 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <string>
 #include <thread>
 
 namespace quorvel::test {
@@ -26,9 +26,20 @@ sockaddr_in Loopback(int port) {
   return addr;
 }
 
+// /proc/PID/stat, or "" once the process is gone (a read can fail with ESRCH half-way, which
+// a stream would throw for).
+std::string ProcStat(pid_t pid) {
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[1024];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  return text;
+}
+
 pid_t ParentOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string text = ProcStat(pid);
   // "pid (comm) state ppid ...": comm may hold blanks and parentheses, so read after the last ")".
   std::size_t close = text.rfind(')');
   if (close == std::string::npos || close + 4 >= text.size()) return -1;
@@ -55,8 +66,7 @@ std::vector<pid_t> Descendants(pid_t root) {
 
 // Gone, or a zombie (which holds no descriptors any more).
 bool Ended(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string text = ProcStat(pid);
   std::size_t close = text.rfind(')');
   return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' || text[close + 2] == 'X';
 }

@@ -32,6 +32,8 @@ class SshdServer {
   void NewHostKey();
 
   int port() const { return port_; }
+  // Points Location() at another port (a stopped server's clients then try that one).
+  void UsePort(int port) { port_ = port; }
   // "127.0.0.1:<port>" with "/" and path appended when path is not empty.
   std::string Location(const std::string& path = "") const;
   const std::filesystem::path& root() const { return root_; }

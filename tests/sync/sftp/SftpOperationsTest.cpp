@@ -69,6 +69,8 @@ TEST_F(SftpOperations, AFileInTheFolderChainStopsTheFetch) {
 TEST_F(SftpOperations, NoServerOnThePortIsReported) {
   ASSERT_TRUE(StartServer());
   server->Stop();
+  // A port nothing listens on (another test's server may have taken the stopped one's by now).
+  server->UsePort(FreeLoopbackPort());
   EXPECT_NE(Connect(), 0);
   const std::string port = std::to_string(server->port());
   ASSERT_EQ(rec.messages().size(), 2u) << rec.Transcript();
