@@ -56,6 +56,9 @@ add_custom_target(quorvel_desktop_files ALL DEPENDS ${QUORVEL_HELP_STAMP} ${QUOR
 add_dependencies(quorvel quorvel_desktop_files)
 
 install(TARGETS quorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET quorvel_gui_module)
+  install(TARGETS quorvel_gui_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quorvel)
+endif()
 install(DIRECTORY ${QUORVEL_HELP_SOURCE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/help)
 install(FILES ${QUORVEL_DIST_DIR}/quorvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUORVEL_DIST_DIR}/quorvel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,15 +1,67 @@
 // quorvel: the composition root. It makes the front ends this build has and hands them to app,
-// which starts the one the run mode settles on. A GUI linked beside the core provides
-// gui/GuiFrontEnd.h with the class `quorvel::GuiFrontEnd` implementing session/FrontEnd.h.
+// which starts the one the run mode settles on. The windows live in the module quorvel-gui.so
+// (gui/GuiModule.h), loaded only when a run shows them, so that text and brief runs never load
+// Qt: it lies beside the program in a build folder and in the library folder once installed.
 #include <utility>
 
 #include "app/App.h"
 #include "platform/ProcessHardening.h"
 #include "textui/TextFrontEnd.h"
-#if defined(QUORVEL_HAVE_GUI) && __has_include("gui/GuiFrontEnd.h")
-#include "gui/GuiFrontEnd.h"
-#define QUORVEL_WITH_GUI 1
+#if defined(QUORVEL_GUI_MODULE_DIR)
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "gui/GuiModule.h"
 #endif
+
+namespace {
+
+#if defined(QUORVEL_GUI_MODULE_DIR)
+// The folder of the running program ("" when the system does not tell).
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  const std::string full(path, static_cast<std::size_t>(n));
+  return full.substr(0, full.rfind('/') + 1);
+}
+
+// Loads the module and makes its front end; null with the reason in `why` when it cannot.
+quorvel::FrontEnd* LoadGuiModule(std::unique_ptr<quorvel::FrontEnd>& owner, std::string& why) {
+  const std::string folder = ProgramFolder();
+  std::string errors;
+  for (const std::string& candidate :
+       {folder + kGuiModuleFile, folder + QUORVEL_GUI_MODULE_DIR + "/" + kGuiModuleFile}) {
+    if (access(candidate.c_str(), F_OK) != 0) continue;
+    // Never closed: Qt is not made to be unloaded.
+    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+      const char* error = dlerror();
+      errors = error != nullptr ? error : candidate;
+      continue;
+    }
+    auto entry = reinterpret_cast<GuiModuleEntry>(dlsym(module, kGuiModuleEntry));
+    if (entry == nullptr) {
+      errors = candidate + " has no " + kGuiModuleEntry;
+      continue;
+    }
+    owner.reset(entry());
+    return owner.get();
+  }
+  why = "the graphical interface could not be loaded (" +
+        (errors.empty() ? std::string(kGuiModuleFile) + " was not found beside the program or in " +
+                              folder + QUORVEL_GUI_MODULE_DIR
+                        : errors) +
+        ")";
+  return nullptr;
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // First of all the -w value leaves the command line (ps, /proc/PID/cmdline); then no core file
@@ -19,9 +71,9 @@ int main(int argc, char** argv) {
 
   quorvel::TextFrontEnd text;
   quorvel::FrontEnds fronts{.text = &text};
-#ifdef QUORVEL_WITH_GUI
-  quorvel::GuiFrontEnd gui;
-  fronts.gui = &gui;
+#if defined(QUORVEL_GUI_MODULE_DIR)
+  std::unique_ptr<quorvel::FrontEnd> gui;
+  fronts.loadGui = [&gui](std::string& why) { return LoadGuiModule(gui, why); };
 #endif
   return quorvel::RunQuorvel(std::move(commandLine), argc > 0 ? argv[0] : nullptr, fronts);
 }

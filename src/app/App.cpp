@@ -56,21 +56,25 @@ FrontEndOptions FrontEndOptionsOf(const Program& program) {
 
 // GUI mode needs a display and a front end; without either the run goes on in text mode.
 void StartGuiOrFallBack(Program& program, const FrontEnds& fronts) {
-  const char* reason = nullptr;
+  std::string reason;
+  FrontEnd* gui = fronts.gui;
   if (!DisplayAvailable()) {
     reason = "no display is available (DISPLAY and WAYLAND_DISPLAY are not set)";
-  } else if (fronts.gui == nullptr) {
-    reason = "this build has no graphical interface";
-  } else if (fronts.gui->Start(FrontEndOptionsOf(program)) != 0) {
-    reason = "the graphical interface could not start";
+  } else {
+    if (gui == nullptr && fronts.loadGui) gui = fronts.loadGui(reason);
+    if (gui == nullptr) {
+      if (reason.empty()) reason = "this build has no graphical interface";
+    } else if (gui->Start(FrontEndOptionsOf(program)) != 0) {
+      reason = "the graphical interface could not start";
+    }
   }
-  if (reason == nullptr) {
-    program.frontEnd = fronts.gui;
+  if (reason.empty()) {
+    program.frontEnd = gui;
     program.frontEndStarted = true;
-    InstallMessageSink(fronts.gui->Messages());
+    InstallMessageSink(gui->Messages());
     return;
   }
-  std::fprintf(stderr, "quorvel: %s; running in text mode.\n", reason);
+  std::fprintf(stderr, "quorvel: %s; running in text mode.\n", reason.c_str());
   std::fflush(stderr);
   program.mode = RunMode::Text;
 }

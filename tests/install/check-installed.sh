@@ -21,7 +21,9 @@ case $2 in
     depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
     # Named from the libraries the program links: the package of every one of them is listed.
     arch=$(dpkg --print-architecture)
-    for library in $(readelf -d "$root/usr/bin/quorvel" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+    for library in $(for elf in "$root/usr/bin/quorvel" $(find "$root/usr/lib" -name quorvel-gui.so); do
+                       readelf -d "$elf" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'
+                     done | sort -u); do
       owner=$(dpkg -S "*/$library" 2>/dev/null | sed -n "s/^\([^:]*\):$arch: .*/\1/p" | head -n 1)
       [ -n "$owner" ] || fail "no installed package holds $library"
       printf '%s\n' "$depends" | grep -qx "$owner" || fail "Depends ($depends) lacks $owner for $library"
@@ -55,6 +57,15 @@ page=$(shown_help_page)
 run_quorvel "$bin" -x "$scratch/base" -n mail -w pw
 [ "$status" -eq 0 ] || fail "brief lookup ended with $status: $(cat "$scratch/err")"
 [ "$(cat "$scratch/out")" = "s3cr3t" ] || fail "brief lookup printed '$(cat "$scratch/out")'"
+
+# The windows come from a module the program loads when it shows them. With a display named but
+# none there, the installed copy must load it and only then find that no window opens.
+[ -n "$(find "$root/usr/lib" -path '*/quorvel/quorvel-gui.so')" ] || fail "the window module is not installed"
+status=0
+printf 'pw\n5\n' | env DISPLAY=:197 XDG_CONFIG_DIRS="$scratch/no-config" \
+  setsid -w "$bin" -x "$scratch/base" >"$scratch/out" 2>"$scratch/err" || status=$?
+grep -q 'the graphical interface could not start' "$scratch/err" ||
+  fail "the window module was not loaded: $(cat "$scratch/err")"
 
 sh "$(dirname "$0")/check-manual-page.sh" "$root/usr/share/man/man1/quorvel.1.gz"
 sh "$(dirname "$0")/check-desktop-entry.sh" "$root/usr/share/applications/quorvel.desktop"
