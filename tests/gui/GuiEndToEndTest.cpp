@@ -27,9 +27,12 @@ std::vector<std::string> ProgramEnvironment(const std::string& display, const st
                                   "XDG_CONFIG_DIRS=" + home + "/no-config", "XDG_RUNTIME_DIR=" + home,
                                   "PATH=" + bin + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                                   "LSAN_OPTIONS=suppressions=" QUORVEL_LSAN_SUPPRESSIONS};
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-  }
+  if (const char* value = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + value);
+  // AddressSanitizer stays on, its leak check at exit does not: that check stops the process
+  // with ptrace while the window system's threads are still ending, and its tracer now and then
+  // crashes there (a sanitizer failure, not a leak). The windows' own leaks are checked in
+  // process by the GUI tests.
+  if (const char* value = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + value + ":detect_leaks=0");
   return env;
 }
 
