@@ -215,14 +215,14 @@ class ExtendedReader {
 
   // A string field with its tag (formats 18 and 19) into a table slot.
   int FieldWithTag(SecretPtr& slot, std::tm& tag, int& lines) {
-    SecretString text;
-    if (!Field(text)) return kResultFailed;
+    auto text = std::make_unique<SecretString>();  // decoded where it stays
+    if (!Field(*text)) return kResultFailed;
     ++lines;
     if (Tagged()) {
       if (!Tag(tag)) return kResultFailed;
       ++lines;
     }
-    slot = std::make_unique<SecretString>(std::move(text));
+    slot = std::move(text);
     return kResultOk;
   }
 
@@ -268,11 +268,11 @@ class ExtendedReader {
 
     if (live && ReadList(r, entryCount, lineCount, lines) != kResultOk) return kResultFailed;
 
-    SecretString name;
-    if (!Field(name)) return kResultFailed;
-    if (name.empty()) return Fail(kMsgExtendedReadError);
+    auto name = std::make_unique<SecretString>();
+    if (!Field(*name)) return kResultFailed;
+    if (name->empty()) return Fail(kMsgExtendedReadError);
     ++lines;
-    t_.SysName[r] = std::make_unique<SecretString>(std::move(name));
+    t_.SysName[r] = std::move(name);
     if (live) {
       if (Tagged()) {
         if (!Tag(tags.name)) return kResultFailed;
