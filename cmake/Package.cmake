@@ -18,5 +18,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time for shares on a server (dpkg-shlibdeps cannot see it); the rest are named
+# by dpkg-shlibdeps, from the program and from its window module.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsmbclient")
 
 include(CPack)

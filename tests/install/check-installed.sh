@@ -28,6 +28,8 @@ case $2 in
       [ -n "$owner" ] || fail "no installed package holds $library"
       printf '%s\n' "$depends" | grep -qx "$owner" || fail "Depends ($depends) lacks $owner for $library"
     done
+    # Loaded when a share on a server is used, so no ELF file names it.
+    printf '%s\n' "$depends" | grep -qx libsmbclient || fail "Depends ($depends) lacks libsmbclient"
     ;;
   *) fail "unknown kind $2" ;;
 esac
