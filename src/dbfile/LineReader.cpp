@@ -81,7 +81,10 @@ bool ScanInt15(std::string_view text, int& value) {
 
 LineReader::LineReader() = default;
 
-LineReader::~LineReader() { Close(); }
+LineReader::~LineReader() {
+  Close();
+  if (buffer_ != nullptr) SecretRelease(buffer_, kReadBufferSize);
+}
 
 bool LineReader::Open(const std::string& path) {
   Close();
@@ -89,7 +92,7 @@ bool LineReader::Open(const std::string& path) {
   if (fd < 0) return false;
   fd_ = fd;
   failed_ = false;
-  buffer_.assign(kReadBufferSize, 0);
+  if (buffer_ == nullptr) buffer_ = static_cast<unsigned char*>(SecretAllocate(kReadBufferSize));
   pos_ = end_ = 0;
   line_.reserve(kLineReserve);
   return true;
@@ -100,7 +103,7 @@ void LineReader::Close() {
     ::close(fd_);
     fd_ = -1;
   }
-  SecureWipe(buffer_.data(), buffer_.size());
+  SecureWipe(buffer_, end_);
   pos_ = end_ = 0;
   SecureWipe(line_.data(), line_.size());
   line_.clear();
@@ -109,10 +112,10 @@ void LineReader::Close() {
 
 bool LineReader::Fill() {
   if (fd_ < 0 || failed_) return false;
-  SecureWipe(buffer_.data(), end_);
+  SecureWipe(buffer_, end_);
   pos_ = end_ = 0;
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t n = ::read(fd_, buffer_, kReadBufferSize);
     if (n > 0) {
       end_ = static_cast<std::size_t>(n);
       return true;
@@ -135,7 +138,7 @@ int LineReader::ReadRaw(int size) {
   const std::size_t limit = static_cast<std::size_t>(size) - 1;
   // Most lines lie whole in the piece already read: they are looked at where they are.
   if (pos_ < end_) {
-    const char* from = reinterpret_cast<const char*>(buffer_.data()) + pos_;
+    const char* from = reinterpret_cast<const char*>(buffer_) + pos_;
     if (const void* found = std::memchr(from, '\n', end_ - pos_)) {
       const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(found) - from);
       const std::size_t body = n > 0 && from[n - 1] == '\r' ? n - 1 : n;
@@ -156,7 +159,7 @@ int LineReader::ReadRaw(int size) {
   while (!lineEnd && line_.size() < limit) {
     if (pos_ == end_ && !Fill()) break;
     gotAny = true;
-    const char* from = reinterpret_cast<const char*>(buffer_.data()) + pos_;
+    const char* from = reinterpret_cast<const char*>(buffer_) + pos_;
     const std::size_t avail = end_ - pos_;
     const std::size_t want = limit - line_.size();  // characters the line may still take
     if (const void* found = std::memchr(from, '\n', avail)) {

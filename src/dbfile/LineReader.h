@@ -57,8 +57,10 @@ class LineReader {
 
   int fd_ = -1;
   bool failed_ = false;
-  // What was read from the file and not yet taken: buffer_[pos_, end_). Wiped memory, like line_.
-  SecureBytes buffer_;
+  // What was read from the file and not yet taken: buffer_[pos_, end_). A block of the secret heap,
+  // taken at the first Open and given back (wiped) with the reader; only buffer_[0, end_) ever
+  // holds file bytes, and those are wiped before the next read and on Close.
+  unsigned char* buffer_ = nullptr;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   // A line that crossed pieces of the buffer is gathered here.
