@@ -56,6 +56,35 @@ void SortAndMerge(benchmark::State& state, int copies) {
   state.SetComplexityN(n);
 }
 
+// A control for the two above: no sorting, no merging, only one visit to each record's objects
+// (its strings, tags and list) in name order, as the merge pass makes them. What this costs per
+// record at each size is the price of the memory walk alone, so growth here that outpaces n is
+// the caches running out, not the algorithm.
+void BM_VisitRecordsInNameOrder(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  SecretTable t;
+  ReserveTable(t, n + kCapacityHeadroom);
+  Fill(t, n, 2);
+  std::vector<std::int32_t> order(static_cast<std::size_t>(t.count));
+  for (std::int32_t r = 1; r <= t.count; ++r) order[static_cast<std::size_t>(r - 1)] = r;
+  std::stable_sort(order.begin(), order.end(), [&t](std::int32_t a, std::int32_t b) {
+    return CompareNamesNoCase(t.SysName[a].get(), t.SysName[b].get()) < 0;
+  });
+  for (auto _ : state) {
+    std::size_t sum = 0;
+    for (const std::int32_t r : order) {
+      for (const auto* slot : {&t.SysName, &t.SysLocation, &t.SysUN, &t.SysPW, &t.SysPWdat}) {
+        sum += static_cast<unsigned char>((*slot)[r]->view().front());
+      }
+      sum += static_cast<std::size_t>(t.SysTags[r]->record.tm_mday + t.SysTags[r]->password.tm_mon);
+      sum += t.ExData[r]->entries.size();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  FreeTable(t);
+  state.SetComplexityN(n);
+}
+
 void BM_SortAndMergeDistinct(benchmark::State& state) { SortAndMerge(state, 1); }
 void BM_SortAndMergeDuplicated(benchmark::State& state) { SortAndMerge(state, 2); }
 
@@ -65,5 +94,8 @@ BENCHMARK(BM_SortAndMergeDistinct)
 BENCHMARK(BM_SortAndMergeDuplicated)
     ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_VisitRecordsInNameOrder)
+    ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
