@@ -37,7 +37,8 @@ using SecureBytes = std::vector<unsigned char, WipingAllocator<unsigned char>>;
 // Unlike std::string it has no small-string buffer, so no copy of the secret escapes the allocator.
 class SecretString {
  public:
-  SecretString() { buf_.push_back('\0'); }
+  // An empty string holds no block: buf_ is either empty (the string "") or the text and its NUL.
+  SecretString() = default;
   SecretString(const char* s) : SecretString(std::string_view(s ? s : "")) {}  // NOLINT
   explicit SecretString(std::string_view s) { assign(s); }
   SecretString(const SecretString& o) : buf_(o.buf_) {}
@@ -67,6 +68,7 @@ class SecretString {
   void assign(std::string_view s) {
     wipe();
     buf_.clear();
+    if (s.empty()) return;
     buf_.reserve(s.size() + 1);
     buf_.insert(buf_.end(), s.begin(), s.end());
     buf_.push_back('\0');
@@ -75,16 +77,16 @@ class SecretString {
     // Grow through a fresh buffer so the old one is wiped by the allocator, never left behind.
     std::vector<char, WipingAllocator<char>> next;
     next.reserve(size() + s.size() + 1);
-    next.insert(next.end(), buf_.begin(), buf_.end() - 1);
+    const std::string_view kept = view();
+    next.insert(next.end(), kept.begin(), kept.end());
     next.insert(next.end(), s.begin(), s.end());
     next.push_back('\0');
     wipe();
     buf_.swap(next);
   }
-  void clear() {
+  void clear() noexcept {
     wipe();
     buf_.clear();
-    buf_.push_back('\0');
   }
   // Cuts the string to n characters; the cut bytes are wiped.
   void truncate(std::size_t n) {
@@ -94,12 +96,11 @@ class SecretString {
     buf_[n] = '\0';
   }
 
-  const char* c_str() const noexcept { return buf_.data(); }
-  char* data() noexcept { return buf_.data(); }
-  std::size_t size() const noexcept { return buf_.size() - 1; }
+  const char* c_str() const noexcept { return buf_.empty() ? "" : buf_.data(); }
+  std::size_t size() const noexcept { return buf_.empty() ? 0 : buf_.size() - 1; }
   bool empty() const noexcept { return size() == 0; }
-  std::string_view view() const noexcept { return {buf_.data(), size()}; }
-  char operator[](std::size_t i) const noexcept { return buf_[i]; }
+  std::string_view view() const noexcept { return {c_str(), size()}; }
+  char operator[](std::size_t i) const noexcept { return c_str()[i]; }
   bool operator==(const SecretString& o) const noexcept { return view() == o.view(); }
   bool operator==(std::string_view o) const noexcept { return view() == o; }
   bool operator==(const char* o) const noexcept { return view() == std::string_view(o ? o : ""); }
