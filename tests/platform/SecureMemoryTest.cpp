@@ -51,5 +51,28 @@ TEST(SecureMemory, SecretStringTakesLiterals) {
   EXPECT_TRUE(s.empty());
 }
 
+// An empty string holds no block, whichever way it became empty; every use still sees "".
+TEST(SecureMemory, EmptySecretStringsReadAsEmptyAndGrow) {
+  SecretString fresh;
+  SecretString moved("gone");
+  SecretString taker(std::move(moved));
+  SecretString cut("cut");
+  cut.truncate(0);
+  SecretString cleared("x");
+  cleared.clear();
+  for (SecretString* s : {&fresh, &moved, &cut, &cleared}) {
+    EXPECT_STREQ(s->c_str(), "");
+    EXPECT_EQ(s->size(), 0u);
+    EXPECT_EQ((*s)[0], '\0');
+    EXPECT_TRUE(*s == SecretString(""));
+    SecretString copy = *s;
+    EXPECT_TRUE(copy.empty());
+    s->append("ab");
+    s->append("");
+    EXPECT_STREQ(s->c_str(), "ab");
+  }
+  EXPECT_EQ(taker.view(), "gone");
+}
+
 }  // namespace
 }  // namespace quorvel
