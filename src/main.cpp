@@ -11,28 +11,20 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <climits>
 #include <memory>
 #include <string>
 
+#include "app/HelpFile.h"
 #include "gui/GuiModule.h"
 #endif
 
 namespace {
 
 #if defined(QUORVEL_GUI_MODULE_DIR)
-// The folder of the running program ("" when the system does not tell).
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  const std::string full(path, static_cast<std::size_t>(n));
-  return full.substr(0, full.rfind('/') + 1);
-}
-
 // Loads the module and makes its front end; null with the reason in `why` when it cannot.
-quorvel::FrontEnd* LoadGuiModule(std::unique_ptr<quorvel::FrontEnd>& owner, std::string& why) {
-  const std::string folder = ProgramFolder();
+quorvel::FrontEnd* LoadGuiModule(const char* argv0, std::unique_ptr<quorvel::FrontEnd>& owner, std::string& why) {
+  std::string folder = quorvel::ExecutableFolder(argv0);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
   std::string errors;
   for (const std::string& candidate :
        {folder + kGuiModuleFile, folder + QUORVEL_GUI_MODULE_DIR + "/" + kGuiModuleFile}) {
@@ -69,11 +61,12 @@ int main(int argc, char** argv) {
   quorvel::CommandLineResult commandLine = quorvel::TakeCommandLine(argc, argv);
   quorvel::KeepSecretsOutOfDumps();
 
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
   quorvel::TextFrontEnd text;
   quorvel::FrontEnds fronts{.text = &text};
 #if defined(QUORVEL_GUI_MODULE_DIR)
   std::unique_ptr<quorvel::FrontEnd> gui;
-  fronts.loadGui = [&gui](std::string& why) { return LoadGuiModule(gui, why); };
+  fronts.loadGui = [&gui, argv0](std::string& why) { return LoadGuiModule(argv0, gui, why); };
 #endif
-  return quorvel::RunQuorvel(std::move(commandLine), argc > 0 ? argv[0] : nullptr, fronts);
+  return quorvel::RunQuorvel(std::move(commandLine), argv0, fronts);
 }

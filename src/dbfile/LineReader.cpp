@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/CLocaleChars.h"
+
 namespace quorvel {
 
 namespace {
@@ -15,8 +17,6 @@ namespace {
 constexpr std::size_t kReadBufferSize = 65536;
 constexpr std::size_t kLineReserve = 1024;
 
-// isspace() of the "C" locale, which the scan rules follow whatever locale the run has.
-inline bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr int kScanWidth = 15;
 
 int DigitValue(char c) {

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "messages/Messages.h"
+#include "platform/CLocaleChars.h"
 
 namespace quorvel {
 namespace {
@@ -25,10 +25,6 @@ constexpr long long kTagNumberLimit = 100000000;
 
 // The subset of sscanf used for tags: "%d", white space (matches any run, also none) and literal
 // characters. Returns how many numbers were converted before the first mismatch.
-// The "C" locale's classes, which sscanf's rules for tag lines follow.
-inline bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-inline bool IsCDigit(char c) { return c >= '0' && c <= '9'; }
-
 int ScanNumbers(const char* text, const char* format, int* out, int maxOut) {
   const char* s = text;
   int converted = 0;

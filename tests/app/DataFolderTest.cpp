@@ -66,9 +66,10 @@ class DataFolderTest : public ::testing::Test {
     ASSERT_EQ(WriteLocalSettings((DataFolder() / "PasswdSettings.ini").string(), s), kSettingsWriteOk);
   }
 
-  int Discover(DataLocations& paths, SettingsState& settings) {
+  int Discover(DataLocations& paths, SettingsState& settings, bool canAskUser = true) {
     DiscoveryInputs in;
     in.baseOverride = dir_.str();
+    in.canAskUser = canAskUser;
     return DiscoverDatabase(in, settings, paths);
   }
 
@@ -144,6 +145,19 @@ TEST_F(DataFolderTest, KeptCopyIsCopiedToTheScratchFile) {
   EXPECT_EQ(ReadFileBytes(Scratch()), "copy PASSWD_1");
   EXPECT_EQ(ModeOf(Scratch()), 0600u);
   EXPECT_FALSE(settings.firstRun);
+  EXPECT_TRUE(rec.messages().empty()) << rec.Transcript();
+}
+
+TEST_F(DataFolderTest, ALookUpReadsTheNewestCopyWhereItLiesAndMakesNoScratchCopy) {
+  Prepare({{"PASSWD_0", true}, {"PASSWD_1", true}});
+  MessageRecorder rec;
+  SettingsState settings;
+  DataLocations paths;
+  ASSERT_EQ(Discover(paths, settings, /*canAskUser=*/false), kDiscoveryOk);
+  EXPECT_EQ(paths.databasePath, (DataFolder() / "PASSWD_1").string());
+  EXPECT_TRUE(paths.workingPath.empty());
+  EXPECT_FALSE(fs::exists(Scratch()));
+  EXPECT_EQ(ReadFileBytes(DataFolder() / "PASSWD_1"), "copy PASSWD_1");
   EXPECT_TRUE(rec.messages().empty()) << rec.Transcript();
 }
 

@@ -1,7 +1,8 @@
 // Crash campaign: the program is killed with SIGKILL at random moments of save loops, end-of-run
 // rotations, writes to another file, merges and syncs with a folder share; after every kill the
 // next start must come up (recovering the scratch file or opening the newest copy) with every
-// secret the killed run reported saved. A second case fills the disk: a small tmpfs in a private mount namespace.
+// secret the killed run reported saved. A second case fills the disk: a small tmpfs in a private
+// mount namespace.
 // The ctest run uses a modest number of kills; scripts/crash-campaign.sh runs the full campaign
 // (QUORVEL_CRASH_KILLS=1000).
 #include <fcntl.h>
