@@ -50,8 +50,11 @@ void LoadRegistryPreKeys(Program&) { LoadPreKeys(); }
 int OpenAtStart(Program& p) {
   DatabaseSession& session = p.data->database;
   session.handedPassword = p.args.masterPassword.empty() ? nullptr : &p.args.masterPassword;
+  // A brief run needs one password: the other secrets are not decoded.
+  if (p.mode == RunMode::Brief) session.lookUpName = p.args.systemName;
   int rc = OpenDatabase(session, p.data->paths.databasePath);
   session.handedPassword = nullptr;
+  session.lookUpName.clear();
   session.createPath.clear();
   return rc;
 }

@@ -50,6 +50,11 @@ struct DatabaseSession {
   std::string createPath{};                  // the create flow sets it before newMasterPassword: the file to write
   bool skipPasswordCheck = false;          // old formats: take the default word instead of asking
   bool ignoreChecksum = false;             // accept an empty checksum line
+  // A look-up read (brief mode), set for one open: only records whose name equals this one apart
+  // from case (the records a sort can merge with it) and the remote-settings record have their
+  // location, user and password decoded; the others keep their names alone, and no auxiliary name
+  // or value is decoded. Every skipped line is still checked as a field line. Empty: a full read.
+  std::string lookUpName{};
   PasswordPrompt enterMasterPassword{};
   NewMasterPasswordScreen newMasterPassword{};
   // The hash cycles a new database starts with (its automatic flag is set); empty: the

@@ -7,6 +7,8 @@
 #include "dbfile/FieldLines.h"
 #include "dbfile/KeyHeader.h"
 #include "messages/Messages.h"
+#include "store/RemoteSettings.h"
+#include "store/SortAndMerge.h"
 #include "store/TagTime.h"
 
 namespace quorvel {
@@ -153,6 +155,21 @@ class ExtendedReader {
     return false;
   }
 
+  // A field line a look-up read does not need: read and checked, not decoded.
+  bool Skipped() {
+    if (SkipStringField(ctx_.in) == kFieldOk) return true;
+    ReportMessage(kMsgExtendedReadError);
+    return false;
+  }
+
+  bool LookUpRead() const { return !s_.lookUpName.empty(); }
+
+  // Whether a look-up read decodes the fields of the record with this name.
+  bool Wanted(std::string_view name) const {
+    return !LookUpRead() || CompareViewsNoCase(name, s_.lookUpName) == 0 ||
+           CompareViewsNoCase(name, kRemoteSettingsMarker) == 0;
+  }
+
   bool Tag(std::tm& tag) {
     if (ReadTagLine(ctx_.in, tag) == kFieldOk) return true;
     ReportMessage(kMsgExtendedReadError);
@@ -185,9 +202,9 @@ class ExtendedReader {
     e.size = static_cast<std::int16_t>(size);
     e.flags = static_cast<std::uint8_t>(flags);
     if (!named) return kResultOk;
-    if (!Field(e.name)) return kResultFailed;
+    if (!(LookUpRead() ? Skipped() : Field(e.name))) return kResultFailed;
     if (Tagged() && !Tag(e.nameTag)) return kResultFailed;
-    if (!Field(e.value)) return kResultFailed;
+    if (!(LookUpRead() ? Skipped() : Field(e.value))) return kResultFailed;
     if (Tagged() && !Tag(e.valueTag)) return kResultFailed;
     return kResultOk;
   }
@@ -213,10 +230,11 @@ class ExtendedReader {
     return kResultOk;
   }
 
-  // A string field with its tag (formats 18 and 19) into a table slot.
-  int FieldWithTag(SecretPtr& slot, std::tm& tag, int& lines) {
-    auto text = std::make_unique<SecretString>();  // decoded where it stays
-    if (!Field(*text)) return kResultFailed;
+  // A string field with its tag (formats 18 and 19) into a table slot; with `decode` false the
+  // line is only checked and the slot stays empty.
+  int FieldWithTag(SecretPtr& slot, std::tm& tag, int& lines, bool decode) {
+    auto text = decode ? std::make_unique<SecretString>() : nullptr;  // decoded where it stays
+    if (!(decode ? Field(*text) : Skipped())) return kResultFailed;
     ++lines;
     if (Tagged()) {
       if (!Tag(tag)) return kResultFailed;
@@ -278,9 +296,10 @@ class ExtendedReader {
         if (!Tag(tags.name)) return kResultFailed;
         ++lines;
       }
-      if (FieldWithTag(t_.SysLocation[r], tags.location, lines) != kResultOk) return kResultFailed;
-      if (FieldWithTag(t_.SysUN[r], tags.user, lines) != kResultOk) return kResultFailed;
-      if (FieldWithTag(t_.SysPW[r], tags.password, lines) != kResultOk) return kResultFailed;
+      const bool decode = Wanted(t_.SysName[r]->view());
+      if (FieldWithTag(t_.SysLocation[r], tags.location, lines, decode) != kResultOk) return kResultFailed;
+      if (FieldWithTag(t_.SysUN[r], tags.user, lines, decode) != kResultOk) return kResultFailed;
+      if (FieldWithTag(t_.SysPW[r], tags.password, lines, decode) != kResultOk) return kResultFailed;
     }
 
     SecretString date;

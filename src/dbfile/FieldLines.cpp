@@ -25,6 +25,17 @@ std::string RenderTag(const std::tm& t) {
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1))) : std::string();
 }
 
+// The bytes of a non-empty field line: a two-byte length header and whole cipher blocks that
+// hold at least that many bytes. Only cipher text passes through it, so one buffer serves every
+// field. nullptr when the line is not such a field.
+const std::vector<unsigned char>* FieldBytes(std::string_view line) {
+  thread_local std::vector<unsigned char> raw;
+  if (!ParseHexBytes(raw, line) || raw.size() < 2 + 8) return nullptr;
+  const std::size_t n = static_cast<std::size_t>(raw[0] & 0x7F) << 8 | raw[1];
+  const std::size_t cipherBytes = raw.size() - 2;
+  return n != 0 && cipherBytes % 8 == 0 && n <= cipherBytes ? &raw : nullptr;
+}
+
 }  // namespace
 
 int EncodeStringField(const CipherState& cs, std::string_view s, std::string& line) {
@@ -44,12 +55,10 @@ int EncodeStringField(const CipherState& cs, std::string_view s, std::string& li
 int DecodeStringField(const CipherState& cs, std::string_view line, SecretString& out) {
   out.clear();
   if (line.empty()) return kFieldOk;
-  // Only cipher text passes through it, so one buffer serves every field.
-  thread_local std::vector<unsigned char> raw;
-  if (!ParseHexBytes(raw, line) || raw.size() < 2 + 8) return kFieldMalformed;
-  const std::size_t n = static_cast<std::size_t>(raw[0] & 0x7F) << 8 | raw[1];
+  const std::vector<unsigned char>* bytes = FieldBytes(line);
+  if (bytes == nullptr) return kFieldMalformed;
+  const std::vector<unsigned char>& raw = *bytes;
   const std::size_t cipherBytes = raw.size() - 2;
-  if (n == 0 || cipherBytes % 8 != 0 || n > cipherBytes) return kFieldMalformed;
   SecureBytes plain(cipherBytes, 0);
   ByteDecrypt(cs, plain, std::span<const unsigned char>(raw).subspan(2));
   // The whole block is unpacked: the end code stops the text, and a length that cut the last
@@ -62,6 +71,12 @@ int ReadStringField(const CipherState& cs, LineReader& in, SecretString& out) {
   std::string_view line;
   if (in.ReadInPlace(line, kStringFieldRead) < 0) return kFieldUnreadable;
   return DecodeStringField(cs, line, out);
+}
+
+int SkipStringField(LineReader& in) {
+  std::string_view line;
+  if (in.ReadInPlace(line, kStringFieldRead) < 0) return kFieldUnreadable;
+  return line.empty() || FieldBytes(line) != nullptr ? kFieldOk : kFieldMalformed;
 }
 
 int WriteStringField(const CipherState& cs, LineWriter& out, std::string_view s) {

@@ -25,6 +25,9 @@ int DecodeStringField(const CipherState& cs, std::string_view line, SecretString
 
 // Reads one field line (at most 9999 characters) and decodes it.
 int ReadStringField(const CipherState& cs, LineReader& in, SecretString& out);
+// Reads one field line and checks its shape (hex, length header, whole cipher blocks) without
+// decrypting it: kFieldOk, kFieldUnreadable or kFieldMalformed.
+int SkipStringField(LineReader& in);
 // kLineOk, kLineFailed, or kFieldNoText when the text cannot be packed.
 int WriteStringField(const CipherState& cs, LineWriter& out, std::string_view s);
 

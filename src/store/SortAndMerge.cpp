@@ -131,16 +131,6 @@ inline int FoldCase(char c) {
   return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
 }
 
-int CompareViewsNoCase(std::string_view x, std::string_view y) {
-  const std::size_t n = std::min(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int cx = FoldCase(x[i]);
-    const int cy = FoldCase(y[i]);
-    if (cx != cy) return cx < cy ? -1 : 1;
-  }
-  if (x.size() == y.size()) return 0;
-  return x.size() < y.size() ? -1 : 1;
-}
 
 // The names folded to lower case once each, side by side in one wiped buffer, and a sort key per
 // record that carries the first eight folded bytes itself: most comparisons end on that number
@@ -238,6 +228,17 @@ void SortAndMergeTable(SecretTable& t) {
     ++w;
   }
   t.count = w - 1;
+}
+
+int CompareViewsNoCase(std::string_view x, std::string_view y) {
+  const std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int cx = FoldCase(x[i]);
+    const int cy = FoldCase(y[i]);
+    if (cx != cy) return cx < cy ? -1 : 1;
+  }
+  if (x.size() == y.size()) return 0;
+  return x.size() < y.size() ? -1 : 1;
 }
 
 int CompareNamesNoCase(const SecretString* a, const SecretString* b) {

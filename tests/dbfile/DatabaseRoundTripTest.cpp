@@ -299,5 +299,67 @@ TEST_F(RoundTrip, UnusableMasterPasswordsAreRefused) {
   EXPECT_EQ(WriteFile(w, (d.path() / "x").string(), kFormatCurrent), kResultFailed);
 }
 
+// A brief run reads for one name: that secret (whatever the case of its name) and the remote
+// settings come out whole; the others keep their names and dates only.
+TEST_F(RoundTrip, LookUpReadDecodesOnlyTheWantedSecretAndTheRemoteSettings) {
+  MessageRecorder rec;
+  SessionState w;
+  FillSample(w.table);
+  w.remote.type = kRemoteSftp;
+  w.remote.location = "backup.example.org:/srv/vault";
+  w.remote.user = "carol";
+  w.remote.password = "remote pass";
+  w.remote.update = 2;
+  ASSERT_EQ(UpdateRemoteSettingsRecord(w.table, w.remote), kRemoteRecordOk) << rec.Transcript();
+  w.masterPassword = "look it up";
+  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kResultOk) << rec.Transcript();
+
+  SessionState r;
+  r.typed = {"look it up"};
+  r.session.lookUpName = "MAIL";
+  ASSERT_EQ(OpenDatabase(r.session, Path("a")), kResultOk) << rec.Transcript();
+  EXPECT_TRUE(rec.messages().empty()) << rec.Transcript();
+  ASSERT_EQ(r.table.count, w.table.count);
+  const std::int32_t mail = FindRecordByName(r.table, "Mail");
+  ASSERT_GT(mail, 0);
+  EXPECT_EQ(Str(r.table.SysUN[mail]), "bob@example.org");
+  EXPECT_EQ(Str(r.table.SysPW[mail]), "0123456789abcdefghijKLMNOP");
+  const std::int32_t bank = FindRecordByName(r.table, "Bank");
+  ASSERT_GT(bank, 0);
+  EXPECT_TRUE(r.table.IsLive(bank));
+  EXPECT_EQ(Str(r.table.SysPWdat[bank]), "01-02-2020  03:04:05");
+  EXPECT_EQ(Str(r.table.SysLocation[bank]), "<absent>");
+  EXPECT_EQ(Str(r.table.SysPW[bank]), "<absent>");
+  for (const AuxEntry& e : r.table.ExData[bank]->entries) EXPECT_TRUE(e.value.empty());
+  EXPECT_EQ(r.remote.type, kRemoteSftp);
+  EXPECT_EQ(r.remote.location.view(), "backup.example.org:/srv/vault");
+  EXPECT_EQ(r.remote.password.view(), "remote pass");
+}
+
+// Lines a look-up read does not decode are still checked: a damaged one fails the read as it
+// fails a full read, and nothing of the file stays in the table.
+TEST_F(RoundTrip, LookUpReadRefusesADamagedLineItDoesNotDecode) {
+  SessionState w;
+  FillSample(w.table);
+  w.masterPassword = "look it up";
+  ASSERT_EQ(WriteFile(w, Path("a"), kFormatCurrent), kResultOk);
+  auto lines = SplitLines(ReadAll(Path("a")));
+  // Record 1 ("Bank") starts at index 27: 8 record lines, the list tag, entries 0 and 1 (6 lines
+  // each) and entries 2 to 5 (10 each), then name, location, user and password with their tags.
+  const std::size_t password = 27 + 8 + 1 + 12 + 40 + 6;
+  ASSERT_GT(lines[password].size(), 20u);
+  ASSERT_EQ(lines[password].find_first_not_of("0123456789ABCDEFabcdef"), std::string::npos);
+  lines[password][4] = 'g';
+  WriteFileBytes(Path("a"), JoinLines(lines));
+
+  MessageRecorder rec;
+  SessionState r;
+  r.typed = {"look it up"};
+  r.session.lookUpName = "Mail";
+  EXPECT_EQ(OpenDatabase(r.session, Path("a")), kResultFailed);
+  EXPECT_TRUE(rec.Saw(kMsgExtendedReadError)) << rec.Transcript();
+  EXPECT_EQ(r.table.count, 0);
+}
+
 }  // namespace
 }  // namespace quorvel::test
