@@ -1,5 +1,6 @@
-// Sort-and-merge of the secret table at several sizes: shuffled distinct names, and a table
-// where every name arrives twice (as after merging a copy of the database).
+// Sort-and-merge of the secret table at several sizes: shuffled distinct names, a shuffled table
+// where every name arrives twice, and the table a merge with a copy of the database makes (each
+// file is read in its own sorted order, the copy's records appended after ours).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,13 +16,23 @@ namespace {
 
 using namespace quorvel;
 
-void Fill(SecretTable& t, int n, int copies) {
+enum class Layout { kShuffled, kSortedCopies };
+
+void Fill(SecretTable& t, int n, int copies, Layout layout = Layout::kShuffled) {
   std::vector<int> order;
   for (int c = 0; c < copies; ++c) {
     for (int i = 0; i < n / copies; ++i) order.push_back(i);
   }
-  std::mt19937 rng(12345);
-  std::shuffle(order.begin(), order.end(), rng);
+  if (layout == Layout::kShuffled) {
+    std::mt19937 rng(12345);
+    std::shuffle(order.begin(), order.end(), rng);
+  } else {
+    // Each copy in name order ("secret 10" before "secret 2", as the file holds it).
+    auto byName = [](int a, int b) { return std::to_string(a) < std::to_string(b); };
+    for (int c = 0; c < copies; ++c) {
+      std::sort(order.begin() + c * (n / copies), order.begin() + (c + 1) * (n / copies), byName);
+    }
+  }
   const std::tm older = ParseTag("01-01-2020  00:00:00");
   const std::tm newer = ParseTag("06-01-2020  00:00:00");
   for (std::size_t k = 0; k < order.size(); ++k) {
@@ -39,13 +50,13 @@ void Fill(SecretTable& t, int n, int copies) {
   }
 }
 
-void SortAndMerge(benchmark::State& state, int copies) {
+void SortAndMerge(benchmark::State& state, int copies, Layout layout = Layout::kShuffled) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     SecretTable t;
     ReserveTable(t, n + kCapacityHeadroom);
-    Fill(t, n, copies);
+    Fill(t, n, copies, layout);
     state.ResumeTiming();
     SortAndMergeTable(t);
     benchmark::DoNotOptimize(t.count);
@@ -87,11 +98,15 @@ void BM_VisitRecordsInNameOrder(benchmark::State& state) {
 
 void BM_SortAndMergeDistinct(benchmark::State& state) { SortAndMerge(state, 1); }
 void BM_SortAndMergeDuplicated(benchmark::State& state) { SortAndMerge(state, 2); }
+void BM_SortAndMergeTwoSortedCopies(benchmark::State& state) { SortAndMerge(state, 2, Layout::kSortedCopies); }
 
 BENCHMARK(BM_SortAndMergeDistinct)
     ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_SortAndMergeDuplicated)
+    ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_SortAndMergeTwoSortedCopies)
     ->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_VisitRecordsInNameOrder)
