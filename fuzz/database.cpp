@@ -1,5 +1,8 @@
 // The database reader on arbitrary files: the frame, the old and the extended formats, the
 // master-password check (answered with the fixtures' passwords, then quit) and the records.
+// A file that reads is read again as a brief run reads it, for the name of its first secret:
+// that read must succeed too and give the same password.
+#include <cstdlib>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -7,6 +10,7 @@
 #include "dbfile/DatabaseFormat.h"
 #include "dbfile/LineReader.h"
 #include "settings/SessionData.h"
+#include "store/SecretTable.h"
 
 namespace {
 
@@ -36,14 +40,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quorvel::fuzz::InputFile file(data, size);
   if (TooManyCycles(file.path())) return 0;
 
-  quorvel::SessionData d;
-  int prompts = 0;
-  d.database.enterMasterPassword = [&prompts](quorvel::SecretString& out) {
-    if (prompts >= static_cast<int>(std::size(kPasswords))) return quorvel::kEndProgram;
-    out = kPasswords[prompts++];
-    return quorvel::kResultOk;
+  auto read = [&file](quorvel::SessionData& d, const std::string& lookUpName) {
+    int prompts = 0;
+    d.database.enterMasterPassword = [&prompts](quorvel::SecretString& out) {
+      if (prompts >= static_cast<int>(std::size(kPasswords))) return quorvel::kEndProgram;
+      out = kPasswords[prompts++];
+      return quorvel::kResultOk;
+    };
+    d.database.newMasterPassword = [] { return quorvel::kEndProgram; };
+    d.database.lookUpName = lookUpName;
+    return quorvel::OpenDatabase(d.database, file.path());
   };
-  d.database.newMasterPassword = [] { return quorvel::kEndProgram; };
-  quorvel::OpenDatabase(d.database, file.path());
+
+  quorvel::SessionData full;
+  if (read(full, "") != quorvel::kResultOk || full.table.count < 1 || !full.table.SysName[1]) return 0;
+  const std::string name(full.table.SysName[1]->view());
+  if (name.empty()) return 0;
+  quorvel::SessionData brief;
+  if (read(brief, name) != quorvel::kResultOk) std::abort();
+  const std::int32_t a = quorvel::FindRecordByName(full.table, name);
+  const std::int32_t b = quorvel::FindRecordByName(brief.table, name);
+  if (a < 1 || b < 1) std::abort();
+  const quorvel::SecretPtr& pa = full.table.SysPW[a];
+  const quorvel::SecretPtr& pb = brief.table.SysPW[b];
+  if (static_cast<bool>(pa) != static_cast<bool>(pb) || (pa && pa->view() != pb->view())) std::abort();
   return 0;
 }
