@@ -18,8 +18,19 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time for shares on a server (dpkg-shlibdeps cannot see it); the rest are named
-# by dpkg-shlibdeps, from the program and from its window module.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsmbclient")
+# Loaded at run time, so dpkg-shlibdeps cannot see them: libsmbclient for shares on a server,
+# libcurl for FTP and Cloud at Cost. They are named by the packages that hold them here; the rest
+# are named by dpkg-shlibdeps, from the program and from its window module.
+set(QUORVEL_LOADED_DEPENDS "")
+foreach(library libsmbclient.so.0 libcurl.so.4)
+  execute_process(COMMAND dpkg -S "*/${library}" OUTPUT_VARIABLE owners ERROR_QUIET)
+  string(REGEX MATCH "^[^:,]+" owner "${owners}")
+  if(owner STREQUAL "")
+    message(WARNING "No installed package holds ${library}: the Debian package will not name it.")
+  else()
+    list(APPEND QUORVEL_LOADED_DEPENDS ${owner})
+  endif()
+endforeach()
+list(JOIN QUORVEL_LOADED_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 include(CPack)

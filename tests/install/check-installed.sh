@@ -28,8 +28,12 @@ case $2 in
       [ -n "$owner" ] || fail "no installed package holds $library"
       printf '%s\n' "$depends" | grep -qx "$owner" || fail "Depends ($depends) lacks $owner for $library"
     done
-    # Loaded when a share on a server is used, so no ELF file names it.
-    printf '%s\n' "$depends" | grep -qx libsmbclient || fail "Depends ($depends) lacks libsmbclient"
+    # Loaded when a share on a server, FTP or Cloud at Cost is used, so no ELF file names them.
+    for library in libsmbclient.so.0 libcurl.so.4; do
+      owner=$(dpkg -S "*/$library" 2>/dev/null | sed -n "s/^\([^:]*\):$arch: .*/\1/p" | head -n 1)
+      [ -n "$owner" ] || fail "no installed package holds $library"
+      printf '%s\n' "$depends" | grep -qx "$owner" || fail "Depends ($depends) lacks $owner for $library"
+    done
     ;;
   *) fail "unknown kind $2" ;;
 esac

@@ -1,6 +1,6 @@
 #pragma once
 // Inside the Cloud at Cost backend: the transfer handle and the helpers its requests share.
-#include <curl/curl.h>
+#include "sync/CurlLibrary.h"
 
 #include <string>
 #include <string_view>
@@ -40,7 +40,7 @@ int CacEscape(CloudAtCostSession& s, std::string_view text, SecretString& out, c
 // Sets an option on the handle; a refusal is reported with the option's name and the run goes on.
 template <class T>
 bool CacSetOption(CURL* handle, CURLoption option, T value, const char* name) {
-  if (curl_easy_setopt(handle, option, value) == CURLE_OK) return true;
+  if (Curl().easy_setopt(handle, option, value) == CURLE_OK) return true;
   ReportProgress("curl_easy_setopt failed on %s\n", name);
   return false;
 }

@@ -19,7 +19,7 @@ namespace quorvel {
 // Results of every function below. Once a step fails, every later step of the session returns
 // the same code without talking to the site.
 inline constexpr int kCacOk = 0;              // done
-inline constexpr int kCacInitFailed = 2;      // curl_global_init failed
+inline constexpr int kCacInitFailed = 2;      // libcurl could not be loaded or initialised
 inline constexpr int kCacJobKilled = 999;     // the user stopped the sync (" job killed ")
 inline constexpr int kCacErrorSetup = -9999;  // login, escaping or handle set-up failed
 inline constexpr int kCacErrorDelete = -9998; // the site refused a delete

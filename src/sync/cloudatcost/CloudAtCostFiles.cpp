@@ -1,6 +1,6 @@
 // The Cloud at Cost file operations: the paged listing, download and delete by file code, and
 // the multipart upload.
-#include <curl/curl.h>
+#include "sync/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,10 +17,10 @@ namespace quorvel {
 namespace {
 
 struct MimeFree {
-  void operator()(curl_mime* m) const { curl_mime_free(m); }
+  void operator()(curl_mime* m) const { Curl().mime_free(m); }
 };
 struct SlistFree {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { Curl().slist_free_all(l); }
 };
 
 constexpr std::string_view kUploadAnswerStart = "1|";
@@ -141,32 +141,32 @@ int CacUpload(CloudAtCostSession& s, std::string_view data, std::string_view nam
   code.clear();
   if (CacReady(s) != kCacOk) return s.error;
   CURL* h = s.connection->handle;
-  std::unique_ptr<curl_slist, SlistFree> headers(curl_slist_append(nullptr, "X-Requested-With: XMLHttpRequest"));
-  std::unique_ptr<curl_mime, MimeFree> form(curl_mime_init(h));
+  std::unique_ptr<curl_slist, SlistFree> headers(Curl().slist_append(nullptr, "X-Requested-With: XMLHttpRequest"));
+  std::unique_ptr<curl_mime, MimeFree> form(Curl().mime_init(h));
   if (!form) return UploadFailed(s, "curl_mime_init() failed!", nullptr);
   for (const char* field : {"days", "downloads", "password"}) {
-    curl_mimepart* part = curl_mime_addpart(form.get());
+    curl_mimepart* part = Curl().mime_addpart(form.get());
     if (part == nullptr) return UploadFailed(s, "curl_mime_addpart() failed!", nullptr);
-    if (curl_mime_name(part, field) != CURLE_OK) {
+    if (Curl().mime_name(part, field) != CURLE_OK) {
       return UploadFailed(s, "ecurl_mime_name() failed!",
                           kBadNames);
     }
-    if (curl_mime_data(part, "", 0) != CURLE_OK) {
+    if (Curl().mime_data(part, "", 0) != CURLE_OK) {
       return UploadFailed(s, "ecurl_mime_data() failed!",
                           kBadData);
     }
   }
-  curl_mimepart* file = curl_mime_addpart(form.get());
+  curl_mimepart* file = Curl().mime_addpart(form.get());
   if (file == nullptr) return UploadFailed(s, "curl_mime_addpart() failed!", nullptr);
-  if (curl_mime_name(file, "file") != CURLE_OK) {
+  if (Curl().mime_name(file, "file") != CURLE_OK) {
     return UploadFailed(s, "ecurl_mime_name() failed!",
                         kBadNames);
   }
-  if (curl_mime_data(file, data.data(), data.size()) != CURLE_OK) {
+  if (Curl().mime_data(file, data.data(), data.size()) != CURLE_OK) {
     return UploadFailed(s, "ecurl_mime_data() failed!",
                         kBadData);
   }
-  if (curl_mime_filename(file, std::string(name).c_str()) != CURLE_OK) {
+  if (Curl().mime_filename(file, std::string(name).c_str()) != CURLE_OK) {
     return UploadFailed(s, "curl_mime_filename() failed!",
                         kBadFileNames);
   }

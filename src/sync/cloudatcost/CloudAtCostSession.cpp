@@ -1,6 +1,6 @@
 // The Cloud at Cost session: choosing the site, the handle and its options, the form login,
 // every request's error handling, and the logout.
-#include <curl/curl.h>
+#include "sync/CurlLibrary.h"
 
 #include <cstring>
 #include <string>
@@ -20,12 +20,6 @@ constexpr long kStallSeconds = 30;
 constexpr long kMaxRedirects = 10;
 // Far above any database or listing page; a site sending more is not answering our request.
 constexpr std::size_t kResponseLimit = 64u << 20;
-
-bool CurlReady() {
-  // Once per run; the transfer library keeps its own count for the FTP backend's call.
-  static const bool ready = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
-  return ready;
-}
 
 std::size_t CollectResponse(char* data, std::size_t size, std::size_t count, void* user) {
   auto* response = static_cast<std::string*>(user);
@@ -49,22 +43,22 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 // Only the scheme, host and port of a URL location are used; the page paths are the service's.
 std::string SiteOfUrl(const std::string& url) {
-  CURLU* u = curl_url();
+  CURLU* u = Curl().url();
   if (u == nullptr) return {};
   std::string site;
   char* scheme = nullptr;
   char* host = nullptr;
   char* port = nullptr;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host[0] != '\0') {
+  if (Curl().url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      Curl().url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      Curl().url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host[0] != '\0') {
     site = std::string(scheme) + "://" + host;
-    if (curl_url_get(u, CURLUPART_PORT, &port, 0) == CURLUE_OK) site += std::string(":") + port;
+    if (Curl().url_get(u, CURLUPART_PORT, &port, 0) == CURLUE_OK) site += std::string(":") + port;
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_free(port);
-  curl_url_cleanup(u);
+  Curl().free(scheme);
+  Curl().free(host);
+  Curl().free(port);
+  Curl().url_cleanup(u);
   return site;
 }
 
@@ -100,7 +94,7 @@ void SetSessionOptions(CloudAtCostSession& s) {
 }  // namespace
 
 CacConnection::~CacConnection() {
-  if (handle != nullptr) curl_easy_cleanup(handle);
+  if (handle != nullptr) Curl().easy_cleanup(handle);
 }
 
 CloudAtCostSession::CloudAtCostSession() = default;
@@ -119,7 +113,7 @@ int CacReady(CloudAtCostSession& s) {
 int CacPerform(CloudAtCostSession& s) {
   CacConnection& c = *s.connection;
   c.errorBuffer[0] = '\0';
-  const CURLcode rc = curl_easy_perform(c.handle);
+  const CURLcode rc = Curl().easy_perform(c.handle);
   if (rc == CURLE_OK) return kCacOk;
   s.error = rc;
   if (rc == CURLE_OPERATION_TIMEDOUT) {
@@ -128,7 +122,7 @@ int CacPerform(CloudAtCostSession& s) {
         "server address that you specified is incorrect.%!");
   } else {
     ReportProgress("curl_easy_perform failed with error %s\n",
-                   c.errorBuffer[0] != '\0' ? c.errorBuffer : curl_easy_strerror(rc));
+                   c.errorBuffer[0] != '\0' ? c.errorBuffer : Curl().easy_strerror(rc));
     ReportMessage(
         "My Vaultrix is having a problem trying to communicate with the remote Cloud-at-Cost server...\nTry again "
         "later.%!");
@@ -141,7 +135,7 @@ int curl_exec(CloudAtCostSession& s, std::string_view path) {
   CacConnection& c = *s.connection;
   c.response.clear();
   const std::string url = s.site + std::string(path);
-  if (curl_easy_setopt(c.handle, CURLOPT_URL, url.c_str()) != CURLE_OK) {
+  if (Curl().easy_setopt(c.handle, CURLOPT_URL, url.c_str()) != CURLE_OK) {
     ReportProgress("curl_easy_setopt failed in curl_exec on CURLOPT_HTTPGET\n");
     s.error = kCacErrorSetup;
     return s.error;
@@ -160,7 +154,7 @@ int CacPostForm(CloudAtCostSession& s, SecretString fields, std::string_view pat
 
 int CacEscape(CloudAtCostSession& s, std::string_view text, SecretString& out, const char* shown) {
   if (CacReady(s) != kCacOk) return s.error;
-  char* escaped = curl_easy_escape(s.connection->handle, text.data(), static_cast<int>(text.size()));
+  char* escaped = Curl().easy_escape(s.connection->handle, text.data(), static_cast<int>(text.size()));
   if (escaped == nullptr) {
     ReportProgress("curl_easy_escape failed on this string:\"%s\"\n", shown);
     s.error = kCacErrorSetup;
@@ -168,7 +162,7 @@ int CacEscape(CloudAtCostSession& s, std::string_view text, SecretString& out, c
   }
   out.assign(escaped);
   SecureWipe(escaped, std::strlen(escaped));
-  curl_free(escaped);
+  Curl().free(escaped);
   return kCacOk;
 }
 
@@ -178,8 +172,9 @@ int CacConnect(CloudAtCostSession& s, std::string_view location, const SecretStr
     ReportProgress(" job killed ");
     return kCacJobKilled;
   }
-  if (!CurlReady()) {
-    ReportProgress("curl_global_init failed\n");
+  const char* why = nullptr;
+  if (LoadCurl(&why) == nullptr) {
+    ReportProgress("%s\n", why);
     return kCacInitFailed;
   }
   s.connection.reset();
@@ -197,8 +192,9 @@ int CacConnect(CloudAtCostSession& s, std::string_view location, const SecretStr
 
 int CacLogin(CloudAtCostSession& s) {
   if (s.error != kCacOk) return s.error;
+  if (LoadCurl() == nullptr) return s.error = kCacErrorSetup;  // the connect step said why
   s.connection = std::make_unique<CacConnection>();
-  s.connection->handle = curl_easy_init();
+  s.connection->handle = Curl().easy_init();
   if (s.connection->handle == nullptr) {
     ReportProgress("curl_easy_init() failed!\n");
     ReportMessage("curl_easy_init() failed! (why? i have no idea.)");
@@ -235,10 +231,10 @@ int get_cookies(CloudAtCostSession& s, int& count) {
   count = 0;
   if (CacReady(s) != kCacOk) return s.error;
   curl_slist* cookies = nullptr;
-  const CURLcode rc = curl_easy_getinfo(s.connection->handle, CURLINFO_COOKIELIST, &cookies);
+  const CURLcode rc = Curl().easy_getinfo(s.connection->handle, CURLINFO_COOKIELIST, &cookies);
   if (rc != CURLE_OK) {
     ReportProgress("curl_easy_getinfo failed in get_cookies on CURLINFO_COOKIELIST with error %s\n",
-                   curl_easy_strerror(rc));
+                   Curl().easy_strerror(rc));
     return rc;
   }
   // The session cookie lets anyone act as the user until logout: wipe the copies.
@@ -246,7 +242,7 @@ int get_cookies(CloudAtCostSession& s, int& count) {
     ++count;
     SecureWipe(c->data, std::strlen(c->data));
   }
-  curl_slist_free_all(cookies);
+  Curl().slist_free_all(cookies);
   return kCacOk;
 }
 

@@ -48,30 +48,37 @@ void SetFtpOptions(FtpHandle& handle, const std::string& url, const FtpAccount& 
                    const std::atomic<bool>& jobKilled) {
   CURL* curl = handle.get();
   std::string user(account.user);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  Curl().easy_setopt(curl, CURLOPT_URL, url.c_str());
   // Only FTP: a location such as "file:///..." must not turn the sync into something else.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+  Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
   // Name and password apart, so a ":" in the name cannot shift the split between them.
-  curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+  Curl().easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
   SecretString password(account.password);
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+  Curl().easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
   if (sink != nullptr) {
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, SinkWrite);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, SinkWrite);
+    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, sink);
   }
-  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+  Curl().easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
+  Curl().easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+  Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
   handle.error()[0] = '\0';
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle.error());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenKilled);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&jobKilled));
+  Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, handle.error());
+  Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenKilled);
+  Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&jobKilled));
+}
+
+bool FtpClientReady() {
+  const char* why = nullptr;
+  if (LoadCurl(&why) != nullptr) return true;
+  ReportProgress("%s\n", why);
+  return false;
 }
 
 bool FtpJobKilled(const std::atomic<bool>& jobKilled) {
@@ -97,7 +104,7 @@ int ReportFtpResult(CURLcode code, FtpHandle& handle, const std::string& name, c
     std::size_t len = std::strlen(text);
     ReportProgress("%s%s", text, text[len - 1] == '\n' ? "" : "\n");
   } else {
-    ReportProgress("%s\n", curl_easy_strerror(code));
+    ReportProgress("%s\n", Curl().easy_strerror(code));
   }
   return 1;
 }

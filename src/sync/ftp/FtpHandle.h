@@ -1,7 +1,7 @@
 #pragma once
 // What every FTP transfer shares: the easy handle, the options set on each, the download sink
 // and the report of a finished transfer. Internal to the FTP backend.
-#include <curl/curl.h>
+#include "sync/CurlLibrary.h"
 
 #include <cstdio>
 #include <string>
@@ -13,9 +13,9 @@ namespace quorvel {
 // Owns one easy handle and the error buffer it writes to.
 class FtpHandle {
  public:
-  FtpHandle() : curl_(curl_easy_init()) { error_[0] = '\0'; }
+  FtpHandle() : curl_(Curl().easy_init()) { error_[0] = '\0'; }
   ~FtpHandle() {
-    if (curl_ != nullptr) curl_easy_cleanup(curl_);
+    if (curl_ != nullptr) Curl().easy_cleanup(curl_);
   }
   FtpHandle(const FtpHandle&) = delete;
   FtpHandle& operator=(const FtpHandle&) = delete;
@@ -48,6 +48,10 @@ void SetFtpOptions(FtpHandle& handle, const std::string& url, const FtpAccount& 
 // 1 for any failure.
 int ReportFtpResult(CURLcode code, FtpHandle& handle, const std::string& name, const char* header,
                     const std::atomic<bool>& jobKilled);
+
+// Loads libcurl the first time; when it cannot be had, says why as a progress line and returns
+// false. Every operation asks before it makes a handle or a command list.
+bool FtpClientReady();
 
 // Prints " job killed " and returns true when the flag is set.
 bool FtpJobKilled(const std::atomic<bool>& jobKilled);

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "messages/Messages.h"
 #include "sync/ftp/FtpHandle.h"
@@ -18,10 +17,10 @@ constexpr const char* kStagingName = "while-uploading.txt";
 class CommandList {
  public:
   CommandList() = default;
-  ~CommandList() { curl_slist_free_all(list_); }
+  ~CommandList() { Curl().slist_free_all(list_); }
   CommandList(const CommandList&) = delete;
   CommandList& operator=(const CommandList&) = delete;
-  void Add(const std::string& command) { list_ = curl_slist_append(list_, command.c_str()); }
+  void Add(const std::string& command) { list_ = Curl().slist_append(list_, command.c_str()); }
   curl_slist* get() const { return list_; }
 
  private:
@@ -36,20 +35,19 @@ size_t ReadLocalFile(char* buffer, size_t size, size_t count, void* file) {
 
 int StartFtpFetch(const std::atomic<bool>& jobKilled) {
   if (FtpJobKilled(jobKilled)) return kFtpJobKilled;
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
-  return kFtpOk;
+  return FtpClientReady() ? kFtpOk : 1;
 }
 
 int FtpFileExists(const FtpAccount& account, std::string_view name, const std::atomic<bool>& jobKilled) {
   if (FtpJobKilled(jobKilled)) return kFtpJobKilled;
+  if (!FtpClientReady()) return -1;
   FtpHandle handle;
   const std::string fileName(name);
   FtpSink discard;
   SetFtpOptions(handle, FtpFileUrl(account.location, name), account, &discard, jobKilled);
   // The first check of a sync creates the remote folder when it is missing.
-  curl_easy_setopt(handle.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
-  int rc = ReportFtpResult(curl_easy_perform(handle.get()), handle, fileName, "\nlibcurl error: %d ", jobKilled);
+  Curl().easy_setopt(handle.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+  int rc = ReportFtpResult(Curl().easy_perform(handle.get()), handle, fileName, "\nlibcurl error: %d ", jobKilled);
   if (rc == kFtpJobKilled) return rc;
   if (rc != kFtpOk) return -1;
   ReportProgress("file %s exists...\n", fileName.c_str());
@@ -59,12 +57,13 @@ int FtpFileExists(const FtpAccount& account, std::string_view name, const std::a
 int FtpDownload(const FtpAccount& account, std::string_view name, const char* localPath,
                 const std::atomic<bool>& jobKilled) {
   if (FtpJobKilled(jobKilled)) return kFtpJobKilled;
+  if (!FtpClientReady()) return 1;
   FtpHandle handle;
   const std::string fileName(name);
   FtpSink sink;
   sink.localPath = localPath;
   SetFtpOptions(handle, FtpFileUrl(account.location, name), account, &sink, jobKilled);
-  CURLcode code = curl_easy_perform(handle.get());
+  CURLcode code = Curl().easy_perform(handle.get());
   bool closed = true;
   if (sink.file != nullptr) closed = std::fclose(sink.file) == 0;
   if (code == CURLE_OK && !closed) code = CURLE_WRITE_ERROR;
@@ -82,6 +81,7 @@ int FtpDownload(const FtpAccount& account, std::string_view name, const char* lo
 int FtpUpload(const FtpAccount& account, const char* localPath, std::string_view name,
               const std::atomic<bool>& jobKilled) {
   if (FtpJobKilled(jobKilled)) return kFtpJobKilled;
+  if (!FtpClientReady()) return 1;
   struct stat info {};
   std::FILE* local = nullptr;
   if (::stat(localPath, &info) != 0 || (local = std::fopen(localPath, "rb")) == nullptr) {
@@ -98,12 +98,12 @@ int FtpUpload(const FtpAccount& account, const char* localPath, std::string_view
   FtpHandle handle;
   SetFtpOptions(handle, FtpFileUrl(account.location, kStagingName), account, nullptr, jobKilled);
   CURL* curl = handle.get();
-  curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadLocalFile);
-  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename.get());
-  curl_easy_setopt(curl, CURLOPT_READDATA, local);
-  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
-  CURLcode code = curl_easy_perform(curl);
+  Curl().easy_setopt(curl, CURLOPT_READFUNCTION, ReadLocalFile);
+  Curl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  Curl().easy_setopt(curl, CURLOPT_POSTQUOTE, rename.get());
+  Curl().easy_setopt(curl, CURLOPT_READDATA, local);
+  Curl().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+  CURLcode code = Curl().easy_perform(curl);
   std::fclose(local);
   if (code != CURLE_OK && code != CURLE_REMOTE_FILE_NOT_FOUND &&
       !(code == CURLE_ABORTED_BY_CALLBACK && jobKilled.load())) {
@@ -117,6 +117,7 @@ int FtpUpload(const FtpAccount& account, const char* localPath, std::string_view
 
 int FtpDelete(const FtpAccount& account, std::string_view name, const std::atomic<bool>& jobKilled) {
   if (FtpJobKilled(jobKilled)) return kFtpJobKilled;
+  if (!FtpClientReady()) return 1;
   const std::string fileName(name);
   CommandList dele;
   dele.Add("DELE " + fileName);
@@ -124,10 +125,10 @@ int FtpDelete(const FtpAccount& account, std::string_view name, const std::atomi
   FtpSink discard;  // the header lines are not for the console
   SetFtpOptions(handle, FtpFileUrl(account.location, name), account, &discard, jobKilled);
   CURL* curl = handle.get();
-  curl_easy_setopt(curl, CURLOPT_HEADER, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTQUOTE, dele.get());
-  int rc = ReportFtpResult(curl_easy_perform(curl), handle, fileName, "\nlibcurl: (%d) ", jobKilled);
+  Curl().easy_setopt(curl, CURLOPT_HEADER, 1L);
+  Curl().easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  Curl().easy_setopt(curl, CURLOPT_POSTQUOTE, dele.get());
+  int rc = ReportFtpResult(Curl().easy_perform(curl), handle, fileName, "\nlibcurl: (%d) ", jobKilled);
   if (rc != kFtpOk) return rc;
   ReportProgress("%s deleted...\n", fileName.c_str());
   return kFtpOk;
