@@ -43,6 +43,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 // Only the scheme, host and port of a URL location are used; the page paths are the service's.
 std::string SiteOfUrl(const std::string& url) {
+  if (LoadCurl() == nullptr) return {};
   CURLU* u = Curl().url();
   if (u == nullptr) return {};
   std::string site;
