@@ -28,11 +28,7 @@ std::vector<std::string> ProgramEnvironment(const std::string& display, const st
                                   "PATH=" + bin + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                                   "LSAN_OPTIONS=suppressions=" QUORVEL_LSAN_SUPPRESSIONS};
   if (const char* value = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + value);
-  // AddressSanitizer stays on, its leak check at exit does not: that check stops the process
-  // with ptrace while the window system's threads are still ending, and its tracer now and then
-  // crashes there (a sanitizer failure, not a leak). The windows' own leaks are checked in
-  // process by the GUI tests.
-  if (const char* value = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + value + ":detect_leaks=0");
+  if (const char* value = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + value);
   return env;
 }
 
