@@ -133,12 +133,14 @@ inline int FoldCase(char c) {
 
 
 // The names folded to lower case once each, side by side in one wiped buffer, and a sort key per
-// record that carries the first eight folded bytes itself: most comparisons end on that number
-// without leaving the key array, and the rest compare two folded slices with memcmp.
+// record that carries the first sixteen folded bytes itself: most comparisons end on those two
+// numbers without leaving the key array (names share their first eight bytes often enough,
+// "www.", "https://", "Bank of "), and the rest compare two folded slices with memcmp.
 class FoldedNames {
  public:
   struct Key {
-    std::uint64_t prefix;  // first eight folded bytes, big-endian, zero-padded
+    std::uint64_t high;  // folded bytes 0-7, big-endian, zero-padded
+    std::uint64_t low;   // folded bytes 8-15
     std::uint32_t offset;
     std::uint32_t length;
     std::int32_t record;
@@ -152,13 +154,18 @@ class FoldedNames {
     std::size_t at = 0;
     for (std::int32_t r = 1; r <= t.count; ++r) {
       const std::string_view name = t.SysName[r] ? t.SysName[r]->view() : std::string_view();
-      std::uint64_t prefix = 0;
+      std::uint64_t high = 0;
+      std::uint64_t low = 0;
       for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(FoldCase(name[i]));
         folded_[at + i] = c;
-        if (i < 8) prefix |= std::uint64_t{c} << (56 - 8 * i);
+        if (i < 8) {
+          high |= std::uint64_t{c} << (56 - 8 * i);
+        } else if (i < 16) {
+          low |= std::uint64_t{c} << (56 - 8 * (i - 8));
+        }
       }
-      keys_[static_cast<std::size_t>(r - 1)] = {prefix, static_cast<std::uint32_t>(at),
+      keys_[static_cast<std::size_t>(r - 1)] = {high, low, static_cast<std::uint32_t>(at),
                                                static_cast<std::uint32_t>(name.size()), r};
       at += name.size();
     }
@@ -166,10 +173,11 @@ class FoldedNames {
 
   // Case-insensitive order; a shorter name first when it is a prefix of the other.
   int Compare(const Key& x, const Key& y) const {
-    if (x.prefix != y.prefix) return x.prefix < y.prefix ? -1 : 1;
+    if (x.high != y.high) return x.high < y.high ? -1 : 1;
+    if (x.low != y.low) return x.low < y.low ? -1 : 1;
     const std::uint32_t n = std::min(x.length, y.length);
-    if (n > 8) {
-      const int c = std::memcmp(folded_.data() + x.offset + 8, folded_.data() + y.offset + 8, n - 8);
+    if (n > 16) {
+      const int c = std::memcmp(folded_.data() + x.offset + 16, folded_.data() + y.offset + 16, n - 16);
       if (c != 0) return c < 0 ? -1 : 1;
     }
     if (x.length == y.length) return 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,35 @@ TEST(SortAndMerge, ManyDuplicatesKeepOrderAndCount) {
   }
   for (std::int32_t r = t.count + 1; r < static_cast<std::int32_t>(t.SysName.size()); ++r) {
     EXPECT_EQ(t.SysName[r], nullptr);
+  }
+}
+
+// Names of 0 to 24 characters from a few letters in both cases, so that many share their first
+// 8 or 16 characters or differ only in case: the sort keys must give the order and the merges
+// of the plain comparison, one character at a time.
+TEST(SortAndMerge, KeyedOrderMatchesThePlainComparisonAcrossPrefixLengths) {
+  std::mt19937 rng(20261213);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) {
+    std::string n = "1";
+    const int length = static_cast<int>(rng() % 25);
+    for (int k = 1; k < length; ++k) n += "aAbB"[rng() % (k < 14 ? 2 : 4)];
+    names.push_back(n);
+  }
+  SecretTable t;
+  for (const std::string& n : names) Put(t, {.name = n});
+  SortAndMergeTable(t);
+
+  std::vector<std::string> expected = names;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const std::string& a, const std::string& b) { return CompareViewsNoCase(a, b) < 0; });
+  expected.erase(std::unique(expected.begin(), expected.end(),
+                             [](const std::string& a, const std::string& b) { return CompareViewsNoCase(a, b) == 0; }),
+                 expected.end());
+  const std::vector<std::string> sorted = Names(t);
+  ASSERT_EQ(sorted.size(), expected.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    EXPECT_EQ(CompareViewsNoCase(sorted[i], expected[i]), 0) << i << ": " << sorted[i] << " vs " << expected[i];
   }
 }
 
