@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "E2eHelpers.h"
@@ -36,6 +37,9 @@ const Missing kMissing[] = {
     {"CloudAtCost", "libcurl.so.4", "2", "http://127.0.0.1:9", "libcurl.so.4 could not be loaded"},
     {"Samba", "libsmbclient.so.0", "5", "\\\\127.0.0.1\\team\\vault", "Unable to start the network share client"},
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const Missing& m, std::ostream* os) { *os << m.name; }
 
 // The file the dynamic loader finds for `library` (links resolved), or empty.
 std::string LibraryFile(const std::string& library) {
