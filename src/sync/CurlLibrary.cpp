@@ -2,15 +2,11 @@
 
 #include <dlfcn.h>
 
+#include "sync/LibraryFunctions.h"
+
 namespace quorvel {
 
 namespace {
-
-template <class Function>
-void Find(void* lib, const char* name, Function& to, bool& ok) {
-  to = reinterpret_cast<Function>(dlsym(lib, name));
-  ok = ok && to != nullptr;
-}
 
 struct Loaded {
   CurlApi api;
@@ -26,27 +22,27 @@ Loaded LoadOnce() {
   }
   CurlApi& a = result.api;
   bool ok = true;
-  Find(lib, "curl_global_init", a.global_init, ok);
-  Find(lib, "curl_easy_init", a.easy_init, ok);
-  Find(lib, "curl_easy_cleanup", a.easy_cleanup, ok);
-  Find(lib, "curl_easy_setopt", a.easy_setopt, ok);
-  Find(lib, "curl_easy_perform", a.easy_perform, ok);
-  Find(lib, "curl_easy_getinfo", a.easy_getinfo, ok);
-  Find(lib, "curl_easy_strerror", a.easy_strerror, ok);
-  Find(lib, "curl_easy_escape", a.easy_escape, ok);
-  Find(lib, "curl_free", a.free, ok);
-  Find(lib, "curl_slist_append", a.slist_append, ok);
-  Find(lib, "curl_slist_free_all", a.slist_free_all, ok);
-  Find(lib, "curl_mime_init", a.mime_init, ok);
-  Find(lib, "curl_mime_addpart", a.mime_addpart, ok);
-  Find(lib, "curl_mime_name", a.mime_name, ok);
-  Find(lib, "curl_mime_data", a.mime_data, ok);
-  Find(lib, "curl_mime_filename", a.mime_filename, ok);
-  Find(lib, "curl_mime_free", a.mime_free, ok);
-  Find(lib, "curl_url", a.url, ok);
-  Find(lib, "curl_url_cleanup", a.url_cleanup, ok);
-  Find(lib, "curl_url_get", a.url_get, ok);
-  Find(lib, "curl_url_set", a.url_set, ok);
+  FindFunction(lib, "curl_global_init", a.global_init, ok);
+  FindFunction(lib, "curl_easy_init", a.easy_init, ok);
+  FindFunction(lib, "curl_easy_cleanup", a.easy_cleanup, ok);
+  FindFunction(lib, "curl_easy_setopt", a.easy_setopt, ok);
+  FindFunction(lib, "curl_easy_perform", a.easy_perform, ok);
+  FindFunction(lib, "curl_easy_getinfo", a.easy_getinfo, ok);
+  FindFunction(lib, "curl_easy_strerror", a.easy_strerror, ok);
+  FindFunction(lib, "curl_easy_escape", a.easy_escape, ok);
+  FindFunction(lib, "curl_free", a.free, ok);
+  FindFunction(lib, "curl_slist_append", a.slist_append, ok);
+  FindFunction(lib, "curl_slist_free_all", a.slist_free_all, ok);
+  FindFunction(lib, "curl_mime_init", a.mime_init, ok);
+  FindFunction(lib, "curl_mime_addpart", a.mime_addpart, ok);
+  FindFunction(lib, "curl_mime_name", a.mime_name, ok);
+  FindFunction(lib, "curl_mime_data", a.mime_data, ok);
+  FindFunction(lib, "curl_mime_filename", a.mime_filename, ok);
+  FindFunction(lib, "curl_mime_free", a.mime_free, ok);
+  FindFunction(lib, "curl_url", a.url, ok);
+  FindFunction(lib, "curl_url_cleanup", a.url_cleanup, ok);
+  FindFunction(lib, "curl_url_get", a.url_get, ok);
+  FindFunction(lib, "curl_url_set", a.url_set, ok);
   if (!ok) {
     result.why = "libcurl.so.4 lacks functions this program needs";
   } else if (a.global_init(CURL_GLOBAL_ALL) != CURLE_OK) {

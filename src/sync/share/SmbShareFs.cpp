@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/SecureMemory.h"
+#include "sync/LibraryFunctions.h"
 #include "sync/share/ShareFs.h"
 
 namespace quorvel {
@@ -39,12 +40,6 @@ struct SmbApi {
   decltype(&smbc_init_context) init_context = nullptr;
 };
 
-template <class Function>
-void Load(void* lib, const char* name, Function& to, bool& ok) {
-  to = reinterpret_cast<Function>(dlsym(lib, name));
-  ok = ok && to != nullptr;
-}
-
 // Null when the library cannot be loaded (errno is then ELIBACC).
 const SmbApi* LoadSmbApi() {
   static const SmbApi* loaded = [] () -> const SmbApi* {
@@ -52,23 +47,23 @@ const SmbApi* LoadSmbApi() {
     if (lib == nullptr) return nullptr;
     static SmbApi api;
     bool ok = true;
-    Load(lib, "smbc_getOptionUserData", api.getOptionUserData, ok);
-    Load(lib, "smbc_getFunctionClose", api.getFunctionClose, ok);
-    Load(lib, "smbc_getFunctionRead", api.getFunctionRead, ok);
-    Load(lib, "smbc_getFunctionWrite", api.getFunctionWrite, ok);
-    Load(lib, "smbc_free_context", api.free_context, ok);
-    Load(lib, "smbc_getFunctionStat", api.getFunctionStat, ok);
-    Load(lib, "smbc_getFunctionMkdir", api.getFunctionMkdir, ok);
-    Load(lib, "smbc_getFunctionUnlink", api.getFunctionUnlink, ok);
-    Load(lib, "smbc_getFunctionRename", api.getFunctionRename, ok);
-    Load(lib, "smbc_getFunctionOpen", api.getFunctionOpen, ok);
-    Load(lib, "smbc_new_context", api.new_context, ok);
-    Load(lib, "smbc_setDebug", api.setDebug, ok);
-    Load(lib, "smbc_setTimeout", api.setTimeout, ok);
-    Load(lib, "smbc_setOptionNoAutoAnonymousLogin", api.setOptionNoAutoAnonymousLogin, ok);
-    Load(lib, "smbc_setOptionUserData", api.setOptionUserData, ok);
-    Load(lib, "smbc_setFunctionAuthDataWithContext", api.setFunctionAuthDataWithContext, ok);
-    Load(lib, "smbc_init_context", api.init_context, ok);
+    FindFunction(lib, "smbc_getOptionUserData", api.getOptionUserData, ok);
+    FindFunction(lib, "smbc_getFunctionClose", api.getFunctionClose, ok);
+    FindFunction(lib, "smbc_getFunctionRead", api.getFunctionRead, ok);
+    FindFunction(lib, "smbc_getFunctionWrite", api.getFunctionWrite, ok);
+    FindFunction(lib, "smbc_free_context", api.free_context, ok);
+    FindFunction(lib, "smbc_getFunctionStat", api.getFunctionStat, ok);
+    FindFunction(lib, "smbc_getFunctionMkdir", api.getFunctionMkdir, ok);
+    FindFunction(lib, "smbc_getFunctionUnlink", api.getFunctionUnlink, ok);
+    FindFunction(lib, "smbc_getFunctionRename", api.getFunctionRename, ok);
+    FindFunction(lib, "smbc_getFunctionOpen", api.getFunctionOpen, ok);
+    FindFunction(lib, "smbc_new_context", api.new_context, ok);
+    FindFunction(lib, "smbc_setDebug", api.setDebug, ok);
+    FindFunction(lib, "smbc_setTimeout", api.setTimeout, ok);
+    FindFunction(lib, "smbc_setOptionNoAutoAnonymousLogin", api.setOptionNoAutoAnonymousLogin, ok);
+    FindFunction(lib, "smbc_setOptionUserData", api.setOptionUserData, ok);
+    FindFunction(lib, "smbc_setFunctionAuthDataWithContext", api.setFunctionAuthDataWithContext, ok);
+    FindFunction(lib, "smbc_init_context", api.init_context, ok);
     return ok ? &api : nullptr;
   }();
   if (loaded == nullptr) errno = ELIBACC;
