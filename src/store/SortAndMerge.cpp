@@ -131,7 +131,6 @@ inline int FoldCase(char c) {
   return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
 }
 
-
 // The names folded to lower case once each, side by side in one wiped buffer, and a sort key per
 // record that carries the first sixteen folded bytes itself: most comparisons end on those two
 // numbers without leaving the key array (names share their first eight bytes often enough,

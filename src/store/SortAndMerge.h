@@ -4,7 +4,6 @@
 // either is deleted the newer record date wins whole. Run after every add, change, delete and
 // after a file has been read into the table beside what was there.
 #include <cstdint>
-
 #include <string_view>
 
 #include "store/SecretTable.h"

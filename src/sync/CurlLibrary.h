@@ -5,6 +5,9 @@
 // never calls into a process that holds secrets.
 #include <curl/curl.h>
 
+#include <cstddef>
+#include <type_traits>
+
 namespace quorvel {
 
 // The functions of libcurl the backends call, named without their "curl_" prefix.
@@ -12,7 +15,7 @@ struct CurlApi {
   decltype(&curl_global_init) global_init = nullptr;
   decltype(&curl_easy_init) easy_init = nullptr;
   decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-  decltype(&curl_easy_setopt) easy_setopt = nullptr;  // options take the types libcurl documents
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;  // through setopt below
   decltype(&curl_easy_perform) easy_perform = nullptr;
   decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
   decltype(&curl_easy_strerror) easy_strerror = nullptr;
@@ -30,6 +33,17 @@ struct CurlApi {
   decltype(&curl_url_cleanup) url_cleanup = nullptr;
   decltype(&curl_url_get) url_get = nullptr;
   decltype(&curl_url_set) url_set = nullptr;
+
+  // An option takes a long, a curl_off_t or a pointer (data or callback), passed through "...":
+  // the header's compile-time check of easy_setopt sees only the function's name, not a pointer
+  // to it, so the types are checked here instead.
+  template <class T>
+  CURLcode setopt(CURL* handle, CURLoption option, T value) const {
+    static_assert(std::is_same_v<T, long> || std::is_same_v<T, curl_off_t> || std::is_pointer_v<T> ||
+                      std::is_same_v<T, std::nullptr_t>,
+                  "libcurl options take a long, a curl_off_t or a pointer");
+    return easy_setopt(handle, option, value);
+  }
 };
 
 // The library, loaded and globally initialised once per run; null when it cannot be loaded or

@@ -27,8 +27,9 @@ std::vector<std::string> ProgramEnvironment(const std::string& display, const st
                                   "XDG_CONFIG_DIRS=" + home + "/no-config", "XDG_RUNTIME_DIR=" + home,
                                   "PATH=" + bin + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                                   "LSAN_OPTIONS=suppressions=" QUORVEL_LSAN_SUPPRESSIONS};
-  if (const char* value = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + value);
-  if (const char* value = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + value);
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
   return env;
 }
 

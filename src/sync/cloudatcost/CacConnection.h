@@ -40,7 +40,7 @@ int CacEscape(CloudAtCostSession& s, std::string_view text, SecretString& out, c
 // Sets an option on the handle; a refusal is reported with the option's name and the run goes on.
 template <class T>
 bool CacSetOption(CURL* handle, CURLoption option, T value, const char* name) {
-  if (Curl().easy_setopt(handle, option, value) == CURLE_OK) return true;
+  if (Curl().setopt(handle, option, value) == CURLE_OK) return true;
   ReportProgress("curl_easy_setopt failed on %s\n", name);
   return false;
 }

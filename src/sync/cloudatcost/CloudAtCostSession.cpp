@@ -136,7 +136,7 @@ int curl_exec(CloudAtCostSession& s, std::string_view path) {
   CacConnection& c = *s.connection;
   c.response.clear();
   const std::string url = s.site + std::string(path);
-  if (Curl().easy_setopt(c.handle, CURLOPT_URL, url.c_str()) != CURLE_OK) {
+  if (Curl().setopt(c.handle, CURLOPT_URL, url.c_str()) != CURLE_OK) {
     ReportProgress("curl_easy_setopt failed in curl_exec on CURLOPT_HTTPGET\n");
     s.error = kCacErrorSetup;
     return s.error;

@@ -20,7 +20,8 @@ struct FtpAccount {
 };
 
 // The start of the fetch for type 2: JobKilled check and the one-time libcurl set-up.
-// 0; 1 when libcurl cannot be loaded (said as a progress line); 999 killed. The driver then runs the common fetch with FtpFileExists / FtpDownload.
+// 0; 1 when libcurl cannot be loaded (said as a progress line); 999 killed. The driver then runs
+// the common fetch with FtpFileExists / FtpDownload.
 int StartFtpFetch(const std::atomic<bool>& jobKilled);
 
 // RemoteFileExists for type 2 (the file is transferred and discarded).

@@ -48,30 +48,30 @@ void SetFtpOptions(FtpHandle& handle, const std::string& url, const FtpAccount& 
                    const std::atomic<bool>& jobKilled) {
   CURL* curl = handle.get();
   std::string user(account.user);
-  Curl().easy_setopt(curl, CURLOPT_URL, url.c_str());
+  Curl().setopt(curl, CURLOPT_URL, url.c_str());
   // Only FTP: a location such as "file:///..." must not turn the sync into something else.
-  Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+  Curl().setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
   // Name and password apart, so a ":" in the name cannot shift the split between them.
-  Curl().easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+  Curl().setopt(curl, CURLOPT_USERNAME, user.c_str());
   SecretString password(account.password);
-  Curl().easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+  Curl().setopt(curl, CURLOPT_PASSWORD, password.c_str());
   if (sink != nullptr) {
-    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, SinkWrite);
-    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+    Curl().setopt(curl, CURLOPT_WRITEFUNCTION, SinkWrite);
+    Curl().setopt(curl, CURLOPT_WRITEDATA, sink);
   }
-  Curl().easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
-  Curl().easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-  Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
-  Curl().easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+  Curl().setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
+  Curl().setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  Curl().setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+  Curl().setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
   handle.error()[0] = '\0';
-  Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, handle.error());
-  Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenKilled);
-  Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&jobKilled));
+  Curl().setopt(curl, CURLOPT_ERRORBUFFER, handle.error());
+  Curl().setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  Curl().setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  Curl().setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Curl().setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  Curl().setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  Curl().setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenKilled);
+  Curl().setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&jobKilled));
 }
 
 bool FtpClientReady() {

@@ -46,7 +46,7 @@ int FtpFileExists(const FtpAccount& account, std::string_view name, const std::a
   FtpSink discard;
   SetFtpOptions(handle, FtpFileUrl(account.location, name), account, &discard, jobKilled);
   // The first check of a sync creates the remote folder when it is missing.
-  Curl().easy_setopt(handle.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+  Curl().setopt(handle.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
   int rc = ReportFtpResult(Curl().easy_perform(handle.get()), handle, fileName, "\nlibcurl error: %d ", jobKilled);
   if (rc == kFtpJobKilled) return rc;
   if (rc != kFtpOk) return -1;
@@ -98,11 +98,11 @@ int FtpUpload(const FtpAccount& account, const char* localPath, std::string_view
   FtpHandle handle;
   SetFtpOptions(handle, FtpFileUrl(account.location, kStagingName), account, nullptr, jobKilled);
   CURL* curl = handle.get();
-  Curl().easy_setopt(curl, CURLOPT_READFUNCTION, ReadLocalFile);
-  Curl().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-  Curl().easy_setopt(curl, CURLOPT_POSTQUOTE, rename.get());
-  Curl().easy_setopt(curl, CURLOPT_READDATA, local);
-  Curl().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+  Curl().setopt(curl, CURLOPT_READFUNCTION, ReadLocalFile);
+  Curl().setopt(curl, CURLOPT_UPLOAD, 1L);
+  Curl().setopt(curl, CURLOPT_POSTQUOTE, rename.get());
+  Curl().setopt(curl, CURLOPT_READDATA, local);
+  Curl().setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
   CURLcode code = Curl().easy_perform(curl);
   std::fclose(local);
   if (code != CURLE_OK && code != CURLE_REMOTE_FILE_NOT_FOUND &&
@@ -125,9 +125,9 @@ int FtpDelete(const FtpAccount& account, std::string_view name, const std::atomi
   FtpSink discard;  // the header lines are not for the console
   SetFtpOptions(handle, FtpFileUrl(account.location, name), account, &discard, jobKilled);
   CURL* curl = handle.get();
-  Curl().easy_setopt(curl, CURLOPT_HEADER, 1L);
-  Curl().easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  Curl().easy_setopt(curl, CURLOPT_POSTQUOTE, dele.get());
+  Curl().setopt(curl, CURLOPT_HEADER, 1L);
+  Curl().setopt(curl, CURLOPT_NOBODY, 1L);
+  Curl().setopt(curl, CURLOPT_POSTQUOTE, dele.get());
   int rc = ReportFtpResult(Curl().easy_perform(curl), handle, fileName, "\nlibcurl: (%d) ", jobKilled);
   if (rc != kFtpOk) return rc;
   ReportProgress("%s deleted...\n", fileName.c_str());
